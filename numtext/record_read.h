@@ -1,0 +1,12 @@
+// The record read: two number fields from the input file, time then amplitude.
+#pragma once
+#include "platform/in_file.h"
+
+namespace numtext {
+
+// Reads one record (" %lf %lf ") from `in`. A destination is written only when
+// its own field is a valid number. Returns the number of values stored (0, 1
+// or 2), or -1 when nothing was stored and the input ended.
+int read_record(platform::InFile& in, double& time, double& amplitude);
+
+}  // namespace numtext

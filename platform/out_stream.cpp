@@ -1,0 +1,68 @@
+#include "platform/out_stream.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+void attach_stdout(OutStream& out) {
+  out.fd = STDOUT_FILENO;
+  out.immediate = ::isatty(STDOUT_FILENO) == 1;
+  out.failed = false;
+  out.len = 0;
+}
+
+bool open_output(OutStream& out, const char* name) {
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  out.fd = fd;
+  out.immediate = false;
+  out.failed = false;
+  out.len = 0;
+  return true;
+}
+
+bool flush(OutStream& out) {
+  if (out.failed) return false;
+  std::size_t done = 0;
+  while (done < out.len) {
+    ssize_t n = ::write(out.fd, out.buf + done, out.len - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      out.failed = true;
+      out.len = 0;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  out.len = 0;
+  return true;
+}
+
+bool put(OutStream& out, const char* text, std::size_t size) {
+  if (out.failed) return false;
+  const char* p = text;
+  const char* const stop = text + size;
+  while (p < stop) {
+    // Room for the longest translated byte, CR LF.
+    if (kOutBufferSize - out.len < 2 && !flush(out)) return false;
+    const std::size_t room = kOutBufferSize - out.len - 1;
+    const std::size_t want = static_cast<std::size_t>(stop - p);
+    const std::size_t span = want < room ? want : room;
+    const void* lf = std::memchr(p, '\n', span);
+    const std::size_t plain = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) : span;
+    std::memcpy(out.buf + out.len, p, plain);
+    out.len += plain;
+    p += plain;
+    if (lf) {
+      out.buf[out.len++] = '\r';
+      out.buf[out.len++] = '\n';
+      ++p;
+    }
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Text-mode output streams: standard output and the output file.
+// Every line feed put into a stream goes out as carriage return and line feed.
+#pragma once
+#include <cstddef>
+
+namespace platform {
+
+inline constexpr std::size_t kOutBufferSize = 4096;
+
+struct OutStream {
+  int fd = -1;
+  bool immediate = false;  // a terminal: each message is written out whole at once
+  bool failed = false;     // a write failed; nothing more is written
+  std::size_t len = 0;     // bytes held in buf, already translated
+  unsigned char buf[kOutBufferSize];
+};
+
+// Opens standard output: immediate when it is a terminal, buffered otherwise.
+void attach_stdout(OutStream& out);
+
+// Creates or empties `name` for writing. Returns false on any failure.
+bool open_output(OutStream& out, const char* name);
+
+// Appends bytes, translating each LF to CR LF; writes the buffer out whenever
+// it fills. Returns false once the stream has failed.
+bool put(OutStream& out, const char* text, std::size_t size);
+
+// Writes out everything held in the buffer. Returns false if the stream has
+// failed, now or earlier.
+bool flush(OutStream& out);
+
+// Ends a message: an immediate stream writes it out now.
+inline bool end_message(OutStream& out) { return out.immediate ? flush(out) : !out.failed; }
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#include "tool/pass.h"
+
+#include "numtext/format.h"
+#include "numtext/record_read.h"
+#include "tool/dialogue.h"
+#include "tool/sample_store.h"
+
+namespace tool {
+
+bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& out,
+              platform::OutStream& console, PassResult& result) {
+  std::int32_t index = 0;
+  double sum = 0.0;
+  bool store_full = false;
+  for (;;) {
+    if (!make_room(index)) {
+      store_full = true;
+      break;
+    }
+    double& amplitude = amplitude_at(index);
+    if (numtext::read_record(in, time_at(index), amplitude) <= 0) break;
+    sum += amplitude;  // +0.0 when the record held only its time
+    ++index;
+  }
+  const std::int32_t count = index;
+  const double mean = sum / static_cast<double>(count);
+
+  if (store_full) numtext::format(console, text::kStoreFull, {numtext::int_arg(count)});
+  if (in.read_error) numtext::format(console, text::kReadFailed, {numtext::text_arg(in_name)});
+  numtext::format(console, text::kTotal, {numtext::int_arg(count)});
+  numtext::format(console, text::kMean, {numtext::real_arg(mean)});
+
+  for (std::int32_t k = 0; k < count; ++k) {
+    const numtext::Arg fields[] = {numtext::real_arg(time_at(k)),
+                                   numtext::real_arg(amplitude_at(k) - mean)};
+    if (numtext::format(out, text::kRecordLine, fields) < 0) break;
+  }
+  result = PassResult{count, sum, mean};
+  return platform::flush(out);
+}
+
+}  // namespace tool

@@ -1,0 +1,46 @@
+// The sample store: parallel time and amplitude arrays, in input order.
+#pragma once
+#include <cstdint>
+
+namespace tool {
+
+// Entries reserved in static storage for every run.
+inline constexpr std::int32_t kStaticRecords = 2'000'000;
+// Records beyond the static entries go to zeroed blocks of this many records
+// (16 MiB a block), so growth costs one allocation per million records.
+inline constexpr std::int32_t kBlockRecords = 1 << 20;
+// Enough blocks for every index a signed 32-bit count can reach.
+inline constexpr std::int32_t kMaxBlocks = (INT32_MAX - kStaticRecords) / kBlockRecords + 1;
+
+struct Block {
+  double time[kBlockRecords];
+  double amplitude[kBlockRecords];
+};
+
+struct SampleStore {
+  double time[kStaticRecords];       // +0.0 everywhere at start
+  double amplitude[kStaticRecords];  // +0.0 everywhere at start
+  Block* blocks[kMaxBlocks];
+  std::int32_t block_count;
+  std::int32_t block_limit;          // 0: as many as memory gives
+};
+
+extern SampleStore g_store;
+
+// Makes sure entry `index` exists, allocating its block when it lies beyond
+// the static entries. Returns false when memory or the 32-bit count runs out.
+bool make_room(std::int32_t index);
+
+inline double& time_at(std::int32_t index) {
+  if (index < kStaticRecords) return g_store.time[index];
+  const std::int32_t k = index - kStaticRecords;
+  return g_store.blocks[k / kBlockRecords]->time[k % kBlockRecords];
+}
+
+inline double& amplitude_at(std::int32_t index) {
+  if (index < kStaticRecords) return g_store.amplitude[index];
+  const std::int32_t k = index - kStaticRecords;
+  return g_store.blocks[k / kBlockRecords]->amplitude[k % kBlockRecords];
+}
+
+}  // namespace tool
