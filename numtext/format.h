@@ -23,7 +23,9 @@ constexpr Arg text_arg(const char* s) { return Arg{Arg::kText, 0.0, 0, s}; }
 // Formats `fmt` with `args` (taken in order) into `out` and ends the message
 // (an immediate stream writes it out). Returns the number of characters
 // produced, or -1 when a write failed; a failure stops the format there.
-int format(platform::OutStream& out, const char* fmt, const Arg* args = nullptr, int count = 0);
+int format(platform::OutStream& out, const char* fmt, const Arg* args, int count);
+
+inline int format(platform::OutStream& out, const char* fmt) { return format(out, fmt, nullptr, 0); }
 
 template <std::size_t N>
 int format(platform::OutStream& out, const char* fmt, const Arg (&args)[N]) {

@@ -1,4 +1,113 @@
 #include "platform/console_in.h"
+
+#include <cerrno>
+#include <unistd.h>
+
 namespace platform {
-void read_name(Name&) {}
+namespace {
+
+// Standard input as the name reads see it: carriage return and line feed
+// arrive as one line feed, and Ctrl-Z ends the data of the read in progress.
+struct StdIn {
+  unsigned char buf[4096];
+  std::size_t pos;
+  std::size_t len;
+  bool ended;          // end of input, for good
+  bool terminal_known;
+  bool terminal;
+};
+
+StdIn g_in;
+
+constexpr int kEnd = -1;
+constexpr unsigned char kCtrlZ = 0x1A;
+
+bool fill() {
+  if (g_in.ended) return false;
+  for (;;) {
+    ssize_t got = ::read(STDIN_FILENO, g_in.buf, sizeof g_in.buf);
+    if (got > 0) {
+      g_in.pos = 0;
+      g_in.len = static_cast<std::size_t>(got);
+      return true;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    g_in.ended = true;
+    return false;
+  }
 }
+
+bool on_terminal() {
+  if (!g_in.terminal_known) {
+    g_in.terminal = ::isatty(STDIN_FILENO) == 1;
+    g_in.terminal_known = true;
+  }
+  return g_in.terminal;
+}
+
+// Drops the rest of the current line of terminal input, its line feed included.
+void drop_rest_of_line() {
+  for (;;) {
+    if (g_in.pos == g_in.len && !fill()) return;
+    if (g_in.buf[g_in.pos++] == '\n') return;
+  }
+}
+
+// The next character after text-mode translation, without taking it.
+// Returns kEnd at the end of the data of this read.
+int peek(bool& read_ended) {
+  if (read_ended) return kEnd;
+  if (g_in.pos == g_in.len && !fill()) return kEnd;
+  unsigned char c = g_in.buf[g_in.pos];
+  if (c == kCtrlZ) {
+    ++g_in.pos;
+    read_ended = true;
+    if (on_terminal()) {
+      drop_rest_of_line();
+    } else {
+      g_in.ended = true;  // what is left of the input is never read
+      g_in.pos = g_in.len;
+    }
+    return kEnd;
+  }
+  if (c == '\r') {
+    // A carriage return directly before a line feed is dropped.
+    if (g_in.pos + 1 == g_in.len) {
+      // The pair may straddle two blocks: look into the next one.
+      g_in.buf[0] = '\r';
+      ssize_t got;
+      do {
+        got = ::read(STDIN_FILENO, g_in.buf + 1, sizeof g_in.buf - 1);
+      } while (got < 0 && errno == EINTR);
+      g_in.pos = 0;
+      g_in.len = 1 + (got > 0 ? static_cast<std::size_t>(got) : 0);
+      if (got <= 0) g_in.ended = true;
+    }
+    if (g_in.pos + 1 < g_in.len && g_in.buf[g_in.pos + 1] == '\n') {
+      ++g_in.pos;
+      return '\n';
+    }
+  }
+  return c;
+}
+
+bool is_space(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+}  // namespace
+
+void read_name(Name& name) {
+  bool read_ended = false;
+  int c;
+  while ((c = peek(read_ended)) != kEnd && is_space(c)) ++g_in.pos;
+  if (c == kEnd) return;
+  std::size_t length = 0;
+  while ((c = peek(read_ended)) != kEnd && !is_space(c)) {
+    if (length < kNameMax) name.text[length] = static_cast<char>(c);
+    ++length;
+    ++g_in.pos;
+  }
+  name.text[length < kNameMax ? length : kNameMax] = '\0';
+  name.length = length;
+}
+
+}  // namespace platform

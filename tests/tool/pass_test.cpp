@@ -1,0 +1,148 @@
+// The mean-removal pass in-process: what is stored, summed and written.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/in_file.h"
+#include "platform/out_stream.h"
+#include "tests/tool/scratch_dir.h"
+#include "tool/pass.h"
+#include "tool/sample_store.h"
+
+namespace {
+
+using testsupport::read_file;
+
+// The store is process-wide; each case starts from a fresh, all-zero one.
+void fresh_store() {
+  for (std::int32_t b = 0; b < tool::g_store.block_count; ++b) std::free(tool::g_store.blocks[b]);
+  std::memset(&tool::g_store, 0, sizeof tool::g_store);
+}
+
+struct Outcome {
+  tool::PassResult result;
+  std::string console;
+  std::string output;
+  bool written;
+};
+
+platform::InFile g_in;
+platform::OutStream g_out;
+platform::OutStream g_console;
+
+Outcome run_pass_on(const std::string& input, std::int32_t block_limit = 0) {
+  fresh_store();
+  tool::g_store.block_limit = block_limit;
+  testsupport::ScratchDir dir;
+  platform::attach_memory(g_in, reinterpret_cast<const unsigned char*>(input.data()), input.size());
+  EXPECT_TRUE(platform::open_output(g_out, (dir / "out").c_str()));
+  EXPECT_TRUE(platform::open_output(g_console, (dir / "console").c_str()));
+  Outcome o{};
+  o.written = tool::run_pass(g_in, "in.txt", g_out, g_console, o.result);
+  platform::flush(g_console);
+  o.console = read_file(dir / "console");
+  o.output = read_file(dir / "out");
+  return o;
+}
+
+struct PassCase {
+  const char* label;
+  std::string input;
+  std::int32_t count;
+  double sum;
+  std::string output;
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.label; }
+
+class Pass : public ::testing::TestWithParam<PassCase> {};
+
+TEST_P(Pass, StoresSumsAndWritesEveryRecord) {
+  const PassCase& c = GetParam();
+  Outcome o = run_pass_on(c.input);
+  EXPECT_EQ(o.result.count, c.count);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(o.result.sum), std::bit_cast<std::uint64_t>(c.sum));
+  EXPECT_EQ(o.output, c.output);
+  EXPECT_TRUE(o.written);
+}
+
+const std::string kNoRecord;
+INSTANTIATE_TEST_SUITE_P(
+    Records, Pass,
+    ::testing::Values(
+        PassCase{"EmptyInput", "", 0, 0.0, ""},
+        PassCase{"HeadingHidesTheNumbers", "time amplitude\n0 1\n1 2\n", 0, 0.0, ""},
+        PassCase{"ThreeNumbersPerLine", "1 2 3\n4 5 6\n", 3, 12.0,
+                 "1.0000000e+000 -2.0000000e+000 \r\n3.0000000e+000 0.0000000e+000 \r\n"
+                 "5.0000000e+000 2.0000000e+000 \r\n"},
+        PassCase{"OddCountLastRecordHasNoAmplitude", "0 1.0\n1 3.0\n2\n", 3, 4.0,
+                 "0.0000000e+000 -3.3333333e-001 \r\n1.0000000e+000 1.6666667e+000 \r\n"
+                 "2.0000000e+000 -1.3333333e+000 \r\n"},
+        PassCase{"WordAsAmplitudeEndsTheLoop", "0 1\n1 x\n2 3\n", 2, 1.0,
+                 "0.0000000e+000 5.0000000e-001 \r\n1.0000000e+000 -5.0000000e-001 \r\n"},
+        PassCase{"OneRecordGivesExactZero", "7 0.3\n", 1, 0.3, "7.0000000e+000 0.0000000e+000 \r\n"}),
+    [](const auto& tp) { return std::string(tp.param.label); });
+
+TEST(PassArithmetic, TenTimesOneTenthIsSummedPlainlyInInputOrder) {
+  std::string input;
+  for (int i = 0; i < 10; ++i) input += "0 0.1\n";
+  Outcome o = run_pass_on(input);
+  EXPECT_EQ(o.result.sum, 0.9999999999999999);
+  EXPECT_EQ(o.result.mean, 0.09999999999999999);
+  EXPECT_EQ(tool::amplitude_at(0) - o.result.mean, 1.3877787807814457e-17);
+  EXPECT_NE(o.output.find("1.3877788e-017"), std::string::npos);
+}
+
+TEST(PassArithmetic, OddCountMeanAndDifferences) {
+  Outcome o = run_pass_on("0 1.0\n1 3.0\n2\n");
+  EXPECT_EQ(o.result.mean, 1.3333333333333333);
+  EXPECT_EQ(tool::amplitude_at(0) - o.result.mean, -0.33333333333333326);
+  EXPECT_EQ(tool::amplitude_at(1) - o.result.mean, 1.6666666666666667);
+  EXPECT_EQ(tool::amplitude_at(2) - o.result.mean, -1.3333333333333333);
+}
+
+TEST(PassSummary, EmptyInputShowsZeroAndTheIndefiniteMean) {
+  Outcome o = run_pass_on("   \n\n");
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(o.result.mean), 0xFFF8000000000000u);
+  EXPECT_EQ(o.console, "\r\n\r\n total samples = 0 \r\n\r\n mean =        -1.#IND \r\n");
+}
+
+std::string many_records(std::int32_t n) {
+  std::string s;
+  s.reserve(static_cast<std::size_t>(n) * 4);
+  for (std::int32_t i = 0; i < n; ++i) s += (i % 2 == 0) ? "1 2\n" : "3 4\n";
+  return s;
+}
+
+// Lines of (1, 2 - 3) take 33 bytes, lines of (3, 4 - 3) 32; `n` is even.
+std::size_t output_size(std::int32_t n) { return static_cast<std::size_t>(n / 2) * (33 + 32); }
+
+TEST(PassStore, RecordsBeyondTheStaticEntriesAreAllCounted) {
+  const std::int32_t n = tool::kStaticRecords + tool::kBlockRecords + 8;  // into a second block
+  Outcome o = run_pass_on(many_records(n));
+  EXPECT_EQ(o.result.count, n);
+  EXPECT_EQ(o.result.mean, 3.0);
+  EXPECT_EQ(tool::time_at(n - 1), 3.0);
+  EXPECT_EQ(tool::amplitude_at(tool::kStaticRecords), 2.0);
+  EXPECT_EQ(o.output.size(), output_size(n));
+  EXPECT_EQ(o.console, "\r\n\r\n total samples = " + std::to_string(n) + " \r\n\r\n mean =              3 \r\n");
+}
+
+TEST(PassStore, WhenNoMoreRoomIsGivenTheRestIsNotReadAndSaidSo) {
+  // Memory that gives out after one block beyond the static entries.
+  const std::int32_t n = tool::kStaticRecords + tool::kBlockRecords + 5;
+  Outcome o = run_pass_on(many_records(n), 1);
+  const std::int32_t stored = tool::kStaticRecords + tool::kBlockRecords;
+  EXPECT_EQ(o.result.count, stored);
+  EXPECT_EQ(o.output.size(), output_size(stored));
+  const std::string line =
+      " Only " + std::to_string(stored) + " samples could be stored; the rest of the input was not read. \r\n";
+  EXPECT_EQ(o.console.substr(0, line.size()), line);
+  EXPECT_NE(o.console.find("total samples = " + std::to_string(stored) + " "), std::string::npos);
+}
+
+}  // namespace

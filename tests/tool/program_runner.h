@@ -1,0 +1,57 @@
+// Runs the real plavenor executable as a user or a script would.
+#pragma once
+#include <string>
+#include <termios.h>
+
+namespace testsupport {
+
+// How the process ended: its exit status, or the signal that ended it.
+struct Ending {
+  int exit_status = -1;  // 0 to 255, or -1 when a signal ended it
+  int signal = 0;
+};
+
+struct RedirectedRun {
+  std::string console;  // everything written to standard output
+  Ending ending;
+};
+
+// Runs the program in `dir` in a session of its own without a terminal,
+// standard input read from `input` (or closed when `close_stdin`), standard
+// output collected.
+RedirectedRun run_redirected(const std::string& dir, const std::string& input, bool close_stdin = false);
+
+// The program on a pseudo-terminal: its terminal, and its standard input and
+// output unless a file is named for standard input.
+struct PtyRun {
+  int master = -1;
+  int slave = -1;  // kept open by the test, to look at the terminal's state
+  int pid = -1;
+  struct termios initial;  // the terminal's mode before the program started
+  std::string screen;  // everything the program has shown so far
+};
+
+// Starts the program in `dir`; when `stdin_file` is not empty, standard input
+// is read from that file instead of the terminal.
+PtyRun start_on_pty(const std::string& dir, const std::string& stdin_file = "");
+
+// Reads the terminal's output until `text` has appeared in run.screen (true),
+// or the program ends or 10 s pass (false).
+bool wait_for_screen(PtyRun& run, const std::string& text);
+
+// Waits until the program has switched the terminal's echo off (true), or
+// 10 s pass (false).
+bool wait_for_key_mode(PtyRun& run);
+
+// Types bytes at the terminal.
+void type(PtyRun& run, const std::string& bytes);
+
+// Waits for the process to end, collecting what it still shows.
+Ending finish(PtyRun& run);
+
+// Bytes typed at the terminal that nobody has read.
+int unread_input(PtyRun& run);
+
+bool same_mode(const struct termios& a, const struct termios& b);
+
+}  // namespace testsupport

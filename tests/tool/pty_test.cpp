@@ -1,0 +1,115 @@
+// The program on a terminal: prompts shown before their reads, the key wait
+// and its results, and the terminal left as it was found.
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/tool/program_runner.h"
+#include "tests/tool/scratch_dir.h"
+
+namespace {
+
+using testsupport::PtyRun;
+
+const std::string kInputPrompt = "Enter input filename:";
+const std::string kOutputPrompt = "Enter output filename. ";
+const std::string kClosing = "Press any key to exit.";
+
+class PtyTest : public ::testing::Test {
+ protected:
+  testsupport::ScratchDir dir;
+
+  // Answers both prompts as a person would, each only once it is visible,
+  // and waits for the closing prompt.
+  PtyRun start_and_answer() {
+    testsupport::write_file(dir / "data.txt", "0.0 1.0\n0.1 3.0\n");
+    PtyRun run = testsupport::start_on_pty(dir.path);
+    EXPECT_TRUE(testsupport::wait_for_screen(run, kInputPrompt));
+    EXPECT_EQ(run.screen.find(kOutputPrompt), std::string::npos);
+    testsupport::type(run, "data.txt\r");
+    EXPECT_TRUE(testsupport::wait_for_screen(run, kOutputPrompt));
+    testsupport::type(run, "out.txt\r");
+    EXPECT_TRUE(testsupport::wait_for_screen(run, kClosing));
+    EXPECT_TRUE(testsupport::wait_for_key_mode(run));
+    return run;
+  }
+};
+
+struct KeyCase {
+  const char* label;
+  std::string bytes;
+  int result;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.label; }
+
+class KeyWait : public PtyTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyWait, OneKeyEndsTheRunWithItsCodeAndLeavesTheTerminalAsItWas) {
+  struct termios before;
+  PtyRun run = start_and_answer();
+  before = run.initial;
+  // The output is complete while the program still waits for the key.
+  EXPECT_EQ(testsupport::read_file(dir / "out.txt"),
+            "0.0000000e+000 -1.0000000e+000 \r\n1.0000000e-001 1.0000000e+000 \r\n");
+  const std::size_t shown = run.screen.size();
+  testsupport::type(run, GetParam().bytes);
+  testsupport::Ending end = testsupport::finish(run);
+  EXPECT_EQ(end.exit_status, GetParam().result);
+  EXPECT_EQ(run.screen.substr(shown), "");  // nothing echoed
+  // The mode was changed for the wait only, and restored; the key's whole
+  // sequence was taken.
+  struct termios after;
+  ASSERT_EQ(::tcgetattr(run.slave, &after), 0);
+  EXPECT_TRUE(testsupport::same_mode(before, after));
+  EXPECT_EQ(testsupport::unread_input(run), 0);
+  ::close(run.master);
+  ::close(run.slave);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyWait,
+    ::testing::Values(KeyCase{"LetterA", "a", 97}, KeyCase{"CtrlC", "\x03", 3},
+                      KeyCase{"Enter", "\r", 13}, KeyCase{"EscAlone", "\x1b", 27},
+                      KeyCase{"Up", "\x1b[A", 224}, KeyCase{"CtrlUp", "\x1b[1;5A", 224},
+                      KeyCase{"AltUp", "\x1b[1;3A", 0}, KeyCase{"Delete", "\x1b[3~", 224},
+                      KeyCase{"F1", "\x1bOP", 0}, KeyCase{"F5", "\x1b[15~", 0},
+                      KeyCase{"F12", "\x1b[24~", 224}, KeyCase{"AltX", "\x1bx", 0},
+                      KeyCase{"TwoByteCharacter", "\xc3\xa4", 0xC3},
+                      KeyCase{"FocusReportPassedOver", "\x1b[I" "b", 98}),
+    [](const auto& tp) { return std::string(tp.param.label); });
+
+TEST_F(PtyTest, KeysTypedAheadCountAndStandardInputDoesNot) {
+  // Names from a file, the key from the terminal, typed before the wait.
+  testsupport::write_file(dir / "data.txt", "1 2\n");
+  testsupport::write_file(dir / "names", "data.txt out.txt\n\n\n");
+  PtyRun run = testsupport::start_on_pty(dir.path, dir / "names");
+  testsupport::type(run, "q");
+  ASSERT_TRUE(testsupport::wait_for_screen(run, kClosing));
+  EXPECT_NE(run.screen.find("total samples = 1"), std::string::npos);
+  EXPECT_EQ(testsupport::finish(run).exit_status, 'q');
+  ::close(run.master);
+  ::close(run.slave);
+}
+
+TEST_F(PtyTest, EndingSignalsDuringTheWaitRestoreTheTerminal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+    PtyRun run = start_and_answer();
+    const struct termios before = run.initial;
+    ::kill(run.pid, sig);
+    testsupport::Ending end = testsupport::finish(run);
+    EXPECT_EQ(end.signal, sig);
+    struct termios after;
+    ASSERT_EQ(::tcgetattr(run.slave, &after), 0);
+    EXPECT_TRUE(testsupport::same_mode(before, after)) << sig;
+    EXPECT_NE(after.c_lflag & ECHO, 0u);
+    ::close(run.master);
+    ::close(run.slave);
+  }
+}
+
+}  // namespace

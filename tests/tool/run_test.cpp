@@ -1,0 +1,227 @@
+// The whole program run by a script: standard input from a file, standard
+// output to a pipe, no terminal at all.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/tool/program_runner.h"
+#include "tests/tool/scratch_dir.h"
+
+namespace {
+
+using testsupport::read_file;
+using testsupport::run_redirected;
+using testsupport::write_file;
+
+// Line feeds in the program's texts reach standard output as CR LF.
+std::string crlf(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+const std::string kOpening =
+    "\n plavenor, ver 1.0, May 2, 2000"
+    "\n\n by Ostrevan "
+    "\n Email:  plavenor@ostrevan.net "
+    "\n\n This program removes the mean value from a time history."
+    "\n\n The input file must be an ASCII text file with \n two columns: time[sec] amplitude[units]. "
+    "\n\n Enter input filename:\n"
+    "\n\n Enter output filename. \n"
+    "\n";
+const std::string kClosing = "\n\n Program complete. \n Press any key to exit.";
+
+std::string report(const std::string& in_line, const std::string& out_line) {
+  return kOpening + in_line + out_line;
+}
+std::string opened(const std::string& name) { return " File: " + name + " opened. \n"; }
+std::string failed(const std::string& name) { return " Failed to open file: " + name + " \n"; }
+
+class RunTest : public ::testing::Test {
+ protected:
+  testsupport::ScratchDir dir;
+  std::string at(const std::string& name) const { return dir / name; }
+};
+
+TEST_F(RunTest, TypicalRunGivesTheWholeDialogueAndTheOutputBytes) {
+  write_file(at("data.txt"), "0.0 1.0\n0.1 3.0\n");
+  auto r = run_redirected(dir.path, "data.txt\nout.txt\n");
+  EXPECT_EQ(r.console, crlf(report(opened("data.txt"), opened("out.txt")) +
+                            "\n\n total samples = 2 \n\n mean =              2 \n" + kClosing));
+  EXPECT_EQ(read_file(at("out.txt")),
+            "0.0000000e+000 -1.0000000e+000 \r\n"
+            "1.0000000e-001 1.0000000e+000 \r\n");
+  EXPECT_EQ(r.ending.exit_status, 255);  // no terminal: the key wait gives -1
+}
+
+TEST_F(RunTest, ALineWithOneNegativeValueHasItsThirtyThreeBytes) {
+  // The mean of -0.25 and 0.25 is 0, so the first line holds (0.5, -0.25).
+  write_file(at("data.txt"), "0.5 -0.25\n1 0.25\n");
+  run_redirected(dir.path, "data.txt out.txt");
+  const std::string out = read_file(at("out.txt"));
+  const unsigned char expected[] = {0x35, 0x2E, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x65, 0x2D,
+                                    0x30, 0x30, 0x31, 0x20, 0x2D, 0x32, 0x2E, 0x35, 0x30, 0x30, 0x30,
+                                    0x30, 0x30, 0x30, 0x65, 0x2D, 0x30, 0x30, 0x31, 0x20, 0x0D, 0x0A};
+  ASSERT_GE(out.size(), sizeof expected);
+  EXPECT_EQ(out.substr(0, sizeof expected), std::string(reinterpret_cast<const char*>(expected), sizeof expected));
+  EXPECT_EQ(out.substr(sizeof expected), "1.0000000e+000 2.5000000e-001 \r\n");
+}
+
+// How the names arrive: the first token is the input's name, the next the
+// output's, wherever the line ends and blanks fall.
+struct NameCase {
+  const char* label;
+  std::string typed;
+  std::string in_name;
+  std::string out_name;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
+
+class NameReading : public RunTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NameReading, TakesOneWhitespaceDelimitedTokenPerName) {
+  const NameCase& c = GetParam();
+  write_file(at(c.in_name), "1 2\n");
+  auto r = run_redirected(dir.path, c.typed);
+  EXPECT_EQ(r.console.substr(0, crlf(report(opened(c.in_name), opened(c.out_name))).size()),
+            crlf(report(opened(c.in_name), opened(c.out_name))));
+  EXPECT_EQ(read_file(at(c.out_name)), "1.0000000e+000 0.0000000e+000 \r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogue, NameReading,
+    ::testing::Values(
+        NameCase{"TwoNamesOnOneLine", "in.txt out.txt\n", "in.txt", "out.txt"},
+        NameCase{"BlankInAName", "my data.txt\n", "my", "data.txt"},
+        NameCase{"BlankLinesAndTabsBeforeNames", "\n\n  \t\nin.txt\n\r\n\t out.txt", "in.txt", "out.txt"},
+        NameCase{"CrLfLineEnds", "in.txt\r\nout.txt\r\n", "in.txt", "out.txt"},
+        NameCase{"NineteenCharacters", "abcdefghijklmno.txt\nout.txt\n", "abcdefghijklmno.txt", "out.txt"},
+        NameCase{"LongerThanNineteen", "a-rather-long-input-name.dat\nan-even-longer-output-name.dat\n",
+                 "a-rather-long-input-name.dat", "an-even-longer-output-name.dat"},
+        NameCase{"BytesAboveAscii", "d\xc3\xa4ta.txt Out.TXT", "d\xc3\xa4ta.txt", "Out.TXT"}),
+    [](const auto& tp) { return std::string(tp.param.label); });
+
+TEST_F(RunTest, EmptyOrClosedStandardInputLeavesBothNamesEmpty) {
+  for (bool closed : {false, true}) {
+    auto r = run_redirected(dir.path, "", closed);
+    EXPECT_EQ(r.console, crlf(report(failed(""), failed("")) + kClosing)) << closed;
+    EXPECT_EQ(r.ending.exit_status, 255);
+  }
+}
+
+TEST_F(RunTest, CtrlZEndsStandardInputForGood) {
+  write_file(at("in.txt"), "1 2\n");
+  auto r = run_redirected(dir.path, "in.txt\x1aout.txt\n");
+  EXPECT_EQ(r.console, crlf(report(opened("in.txt"), failed("")) + kClosing));
+}
+
+TEST_F(RunTest, MissingInputStillCreatesOrEmptiesTheOutputAndSkipsThePass) {
+  write_file(at("out.txt"), "old contents\n");
+  auto r = run_redirected(dir.path, "missing.txt\nout.txt\n");
+  EXPECT_EQ(r.console, crlf(report(failed("missing.txt"), opened("out.txt")) + kClosing));
+  EXPECT_EQ(read_file(at("out.txt")), "");
+  EXPECT_EQ(r.ending.exit_status, 255);
+}
+
+TEST_F(RunTest, FailedOpensOfEitherFile) {
+  ::mkdir(at("folder").c_str(), 0755);
+  write_file(at("in.txt"), "1 2\n");
+  struct Case {
+    std::string typed, in_line, out_line;
+  } cases[] = {
+      {"folder out.txt", failed("folder"), opened("out.txt")},
+      {"in.txt nowhere/out.txt", opened("in.txt"), failed("nowhere/out.txt")},
+      {"in.txt folder", opened("in.txt"), failed("folder")},
+  };
+  for (const Case& c : cases) {
+    auto r = run_redirected(dir.path, c.typed);
+    EXPECT_EQ(r.console, crlf(report(c.in_line, c.out_line) + kClosing)) << c.typed;
+  }
+  EXPECT_FALSE(testsupport::file_exists(at("nowhere")));
+}
+
+TEST_F(RunTest, TheInputIsNeverOpenedAsTheOutput) {
+  const std::string data = "0 1\n1 3\n";
+  write_file(at("data.txt"), data);
+  ::mkdir(at("sub").c_str(), 0755);
+  ASSERT_EQ(::link(at("data.txt").c_str(), at("hard.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("data.txt", at("soft.txt").c_str()), 0);
+  for (const std::string out : {"data.txt", "./data.txt", "sub/../data.txt", "hard.txt", "soft.txt"}) {
+    auto r = run_redirected(dir.path, "data.txt " + out);
+    EXPECT_EQ(r.console, crlf(report(opened("data.txt"), failed(out)) + kClosing)) << out;
+    EXPECT_EQ(read_file(at("data.txt")), data) << out;
+  }
+}
+
+TEST_F(RunTest, NamesBeyondTheLongestPathAreNeitherCutNorOpened) {
+  // The first 4,095 bytes of this name spell an existing file: a cut name
+  // would open (and, as the output, empty) it.
+  const std::string victim = "victim.txt1";
+  std::string prefix;
+  while (prefix.size() + victim.size() < 4095) prefix += "./";
+  ASSERT_EQ(prefix.size() + victim.size(), 4095u);
+  const std::string too_long = prefix + victim + "-and-more";
+  write_file(at(victim), "5 5\n");
+  write_file(at("in.txt"), "1 2\n");
+
+  auto as_output = run_redirected(dir.path, "in.txt " + too_long);
+  EXPECT_NE(as_output.console.find(crlf(" Failed to open file: " + prefix)), std::string::npos);
+  EXPECT_EQ(as_output.console.find("total samples"), std::string::npos);
+  EXPECT_EQ(read_file(at(victim)), "5 5\n");
+
+  auto as_input = run_redirected(dir.path, too_long + " out.txt");
+  EXPECT_EQ(as_input.console.find("total samples"), std::string::npos);
+  EXPECT_EQ(as_input.console.find(" File: " + prefix), std::string::npos);
+
+  // A long name that fits is used whole.
+  const std::string fits = prefix.substr(0, 600) + "in.txt";
+  auto r = run_redirected(dir.path, fits + " out.txt");
+  EXPECT_NE(r.console.find(crlf(opened(fits))), std::string::npos);
+  EXPECT_EQ(read_file(at("out.txt")), "1.0000000e+000 0.0000000e+000 \r\n");
+}
+
+TEST_F(RunTest, FailedWritesAreReportedBeforeTheClosingPrompt) {
+  write_file(at("in.txt"), "1 2\n");
+  auto r = run_redirected(dir.path, "in.txt /dev/full");
+  EXPECT_EQ(r.console, crlf(report(opened("in.txt"), opened("/dev/full")) +
+                            "\n\n total samples = 1 \n\n mean =              2 \n"
+                            " Failed to write file: /dev/full \n" + kClosing));
+}
+
+TEST_F(RunTest, ReadErrorsAreReportedBeforeTheSummary) {
+  // Reading a process's memory from address 0 fails with an I/O error.
+  auto r = run_redirected(dir.path, "/proc/self/mem out.txt");
+  EXPECT_EQ(r.console, crlf(report(opened("/proc/self/mem"), opened("out.txt")) +
+                            " Failed to read file: /proc/self/mem \n"
+                            "\n\n total samples = 0 \n\n mean =        -1.#IND \n" + kClosing));
+  EXPECT_EQ(read_file(at("out.txt")), "");
+}
+
+TEST_F(RunTest, EmptyInputGivesTheIndefiniteMeanAndAnEmptyOutput) {
+  write_file(at("in.txt"), "");
+  auto r = run_redirected(dir.path, "in.txt out.txt");
+  EXPECT_EQ(r.console, crlf(report(opened("in.txt"), opened("out.txt")) +
+                            "\n\n total samples = 0 \n\n mean =        -1.#IND \n" + kClosing));
+  EXPECT_TRUE(testsupport::file_exists(at("out.txt")));
+  EXPECT_EQ(read_file(at("out.txt")), "");
+}
+
+TEST_F(RunTest, ArgumentsAreIgnoredAndStandardOutputIsBuffered) {
+  // Everything reaches a pipe in the order written, even past one buffer.
+  std::string names;
+  for (int i = 0; i < 300; ++i) names += "\n";
+  write_file(at("in.txt"), "1 2\n");
+  auto r = run_redirected(dir.path, names + "in.txt" + names + "out.txt");
+  EXPECT_EQ(r.console, crlf(report(opened("in.txt"), opened("out.txt")) +
+                            "\n\n total samples = 1 \n\n mean =              2 \n" + kClosing));
+}
+
+}  // namespace
