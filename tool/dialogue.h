@@ -16,7 +16,7 @@ inline constexpr const char kOpened[] = " File: %s opened. \n";
 inline constexpr const char kOpenFailed[] = " Failed to open file: %s \n";
 inline constexpr const char kReadFailed[] = " Failed to read file: %s \n";
 inline constexpr const char kStoreFull[] =
-    " Only %ld samples could be stored; the rest of the input was not read. \n";
+    " Only %ld samples could be stored; the rest of the input was not used. \n";
 inline constexpr const char kTotal[] = "\n\n total samples = %ld \n";
 inline constexpr const char kMean[] = "\n mean = %14.5g \n";
 inline constexpr const char kRecordLine[] = "%14.7e %14.7e \n";

@@ -13,13 +13,25 @@ bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& ou
   double sum = 0.0;
   bool store_full = false;
   for (;;) {
-    if (!make_room(index)) {
+    if (has_room(index)) {
+      double& amplitude = amplitude_at(index);
+      if (numtext::read_record(in, time_at(index), amplitude) <= 0) break;
+      sum += amplitude;  // +0.0 when the record held only its time
+      ++index;
+      continue;
+    }
+    // The first record past the entries that exist: read it before taking
+    // memory for it, so that an input that ends here allocates nothing.
+    double time = 0.0;
+    double amplitude = 0.0;
+    if (numtext::read_record(in, time, amplitude) <= 0) break;
+    if (!grow_for(index)) {
       store_full = true;
       break;
     }
-    double& amplitude = amplitude_at(index);
-    if (numtext::read_record(in, time_at(index), amplitude) <= 0) break;
-    sum += amplitude;  // +0.0 when the record held only its time
+    time_at(index) = time;
+    amplitude_at(index) = amplitude;
+    sum += amplitude;
     ++index;
   }
   const std::int32_t count = index;

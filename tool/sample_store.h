@@ -27,9 +27,15 @@ struct SampleStore {
 
 extern SampleStore g_store;
 
-// Makes sure entry `index` exists, allocating its block when it lies beyond
-// the static entries. Returns false when memory or the 32-bit count runs out.
-bool make_room(std::int32_t index);
+// Whether entry `index` exists already.
+inline bool has_room(std::int32_t index) {
+  return index < kStaticRecords ||
+         (index - kStaticRecords) / kBlockRecords < g_store.block_count;
+}
+
+// Adds the block that holds entry `index`, the first entry past the ones
+// that exist. Returns false when memory or the 32-bit count runs out.
+bool grow_for(std::int32_t index);
 
 inline double& time_at(std::int32_t index) {
   if (index < kStaticRecords) return g_store.time[index];

@@ -121,6 +121,13 @@ std::string many_records(std::int32_t n) {
 // Lines of (1, 2 - 3) take 33 bytes, lines of (3, 4 - 3) 32; `n` is even.
 std::size_t output_size(std::int32_t n) { return static_cast<std::size_t>(n / 2) * (33 + 32); }
 
+TEST(PassStore, ExactlyTheStaticEntriesTakeNoMemory) {
+  Outcome o = run_pass_on(many_records(tool::kStaticRecords));
+  EXPECT_EQ(o.result.count, tool::kStaticRecords);
+  EXPECT_EQ(tool::g_store.block_count, 0);
+  EXPECT_EQ(o.output.size(), output_size(tool::kStaticRecords));
+}
+
 TEST(PassStore, RecordsBeyondTheStaticEntriesAreAllCounted) {
   const std::int32_t n = tool::kStaticRecords + tool::kBlockRecords + 8;  // into a second block
   Outcome o = run_pass_on(many_records(n));
@@ -140,7 +147,7 @@ TEST(PassStore, WhenNoMoreRoomIsGivenTheRestIsNotReadAndSaidSo) {
   EXPECT_EQ(o.result.count, stored);
   EXPECT_EQ(o.output.size(), output_size(stored));
   const std::string line =
-      " Only " + std::to_string(stored) + " samples could be stored; the rest of the input was not read. \r\n";
+      " Only " + std::to_string(stored) + " samples could be stored; the rest of the input was not used. \r\n";
   EXPECT_EQ(o.console.substr(0, line.size()), line);
   EXPECT_NE(o.console.find("total samples = " + std::to_string(stored) + " "), std::string::npos);
 }
