@@ -40,7 +40,7 @@ bool read_some(PtyRun& run, int wait_ms) {
 
 }  // namespace
 
-RedirectedRun run_redirected(const std::string& dir, const std::string& input, bool close_stdin) {
+RedirectedRun run_redirected(const std::string& dir, const std::string& input, Streams streams) {
   const std::string in_path = dir + "/.stdin";
   {
     int fd = ::open(in_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -52,7 +52,7 @@ RedirectedRun run_redirected(const std::string& dir, const std::string& input, b
   pid_t pid = ::fork();
   if (pid == 0) {
     ::setsid();  // no controlling terminal: the key wait finds no console
-    if (close_stdin) {
+    if (streams == Streams::kNoStdin) {
       ::close(0);
     } else {
       int in = ::open(in_path.c_str(), O_RDONLY);
@@ -65,11 +65,14 @@ RedirectedRun run_redirected(const std::string& dir, const std::string& input, b
     exec_program(dir);
   }
   ::close(out[1]);
+  if (streams == Streams::kReaderGone) ::close(out[0]);
   RedirectedRun r;
   char buf[4096];
   ssize_t n;
-  while ((n = ::read(out[0], buf, sizeof buf)) > 0) r.console.append(buf, static_cast<std::size_t>(n));
-  ::close(out[0]);
+  if (streams != Streams::kReaderGone) {
+    while ((n = ::read(out[0], buf, sizeof buf)) > 0) r.console.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+  }
   int status = 0;
   ::waitpid(pid, &status, 0);
   r.ending = decode(status);

@@ -16,10 +16,15 @@ struct RedirectedRun {
   Ending ending;
 };
 
-// Runs the program in `dir` in a session of its own without a terminal,
-// standard input read from `input` (or closed when `close_stdin`), standard
-// output collected.
-RedirectedRun run_redirected(const std::string& dir, const std::string& input, bool close_stdin = false);
+enum class Streams {
+  kNormal,       // standard input from the text, standard output collected
+  kNoStdin,      // standard input closed
+  kReaderGone,   // standard output a pipe whose reader has gone away
+};
+
+// Runs the program in `dir` in a session of its own without a terminal.
+RedirectedRun run_redirected(const std::string& dir, const std::string& input,
+                             Streams streams = Streams::kNormal);
 
 // The program on a pseudo-terminal: its terminal, and its standard input and
 // output unless a file is named for standard input.

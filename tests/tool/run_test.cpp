@@ -110,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tp) { return std::string(tp.param.label); });
 
 TEST_F(RunTest, EmptyOrClosedStandardInputLeavesBothNamesEmpty) {
-  for (bool closed : {false, true}) {
-    auto r = run_redirected(dir.path, "", closed);
-    EXPECT_EQ(r.console, crlf(report(failed(""), failed("")) + kClosing)) << closed;
+  for (auto streams : {testsupport::Streams::kNormal, testsupport::Streams::kNoStdin}) {
+    auto r = run_redirected(dir.path, "", streams);
+    EXPECT_EQ(r.console, crlf(report(failed(""), failed("")) + kClosing));
     EXPECT_EQ(r.ending.exit_status, 255);
   }
 }
@@ -194,6 +194,19 @@ TEST_F(RunTest, FailedWritesAreReportedBeforeTheClosingPrompt) {
   EXPECT_EQ(r.console, crlf(report(opened("in.txt"), opened("/dev/full")) +
                             "\n\n total samples = 1 \n\n mean =              2 \n"
                             " Failed to write file: /dev/full \n" + kClosing));
+}
+
+TEST_F(RunTest, AConsoleReaderThatGoesAwayDoesNotCostTheOutput) {
+  // Names long enough that the console text fills its buffer before the pass.
+  std::string padding;
+  for (int i = 0; i < 1500; ++i) padding += "./";
+  const std::string in_name = padding + "in.txt";
+  const std::string out_name = padding + "out.txt";
+  write_file(at(in_name), "1 2\n3 4\n");
+  auto r = run_redirected(dir.path, in_name + " " + out_name, testsupport::Streams::kReaderGone);
+  EXPECT_EQ(r.ending.signal, 0);
+  EXPECT_EQ(r.ending.exit_status, 255);
+  EXPECT_EQ(read_file(at(out_name)), "1.0000000e+000 -1.0000000e+000 \r\n3.0000000e+000 1.0000000e+000 \r\n");
 }
 
 TEST_F(RunTest, ReadErrorsAreReportedBeforeTheSummary) {
