@@ -9,11 +9,20 @@ namespace {
 
 constexpr int kRecordDigits = 17;
 
-constexpr std::uint64_t pow10(int n) {
-  std::uint64_t v = 1;
-  for (int i = 0; i < n; ++i) v *= 10;
-  return v;
+// 10^0 .. 10^17, formed at compile time by exact integer multiplication.
+struct Powers {
+  std::uint64_t v[kRecordDigits + 1];
+};
+constexpr Powers make_powers() {
+  Powers p{};
+  p.v[0] = 1;
+  for (int i = 1; i <= kRecordDigits; ++i) p.v[i] = p.v[i - 1] * 10;
+  return p;
 }
+constexpr Powers kPowers = make_powers();
+static_assert(kPowers.v[kRecordDigits] == kRecordHigh);
+
+constexpr std::uint64_t pow10(int n) { return kPowers.v[n]; }
 
 // The record's digits rounded to n (1 <= n <= 17) on the record alone: the
 // (n+1)-th digit decides, half-up. A carry into a new leading digit is taken
@@ -39,9 +48,15 @@ Rounded round_record(const DigitRecord& r, int n) {
 
 // Writes the n lowest decimal digits of d at out, most significant first.
 void put_digits(std::uint64_t d, int n, char* out) {
-  for (int i = n - 1; i >= 0; --i) {
+  int i = n - 1;
+  for (; d > 0xffffffffu; --i) {
     out[i] = static_cast<char>('0' + d % 10);
     d /= 10;
+  }
+  // The rest in 32 bits, where dividing by ten is cheaper.
+  for (std::uint32_t w = static_cast<std::uint32_t>(d); i >= 0; --i) {
+    out[i] = static_cast<char>('0' + w % 10);
+    w /= 10;
   }
 }
 
@@ -88,32 +103,43 @@ char* strip_zeros(char* begin, char* end) {
   return end;
 }
 
+int clamp_precision(int precision) {
+  return precision < 0 ? 0 : precision > kMaxPrecision ? kMaxPrecision : precision;
+}
+
 }  // namespace
 
 std::size_t exponent_text(const DigitRecord& r, int precision, char* out) {
-  assert(precision >= 0 && precision <= kMaxPrecision);
+  precision = clamp_precision(precision);
   const int n = precision + 1;
   std::size_t len = 0;
   if (r.negative) out[len++] = '-';
-  char chars[kRecordDigits] = {};
-  int x = 0;
   if (r.marker != nullptr) {
+    char chars[kRecordDigits] = {};
     marker_chars(r.marker, n, chars);
-  } else {
-    const Rounded d = round_record(r, n);
-    put_digits(d.digits, n, chars);
-    if (d.digits != 0) x = d.exponent - 1;
+    len += put_mantissa(chars, n, precision > 0, out + len);
+    return len + put_exponent(0, out + len);
   }
-  len += put_mantissa(chars, n, precision > 0, out + len);
-  return len + put_exponent(x, out + len);
+  const Rounded d = round_record(r, n);
+  // The digits go one place to the right; the first then moves in front of
+  // the point.
+  put_digits(d.digits, n, out + len + 1);
+  out[len] = out[len + 1];
+  if (precision > 0) {
+    out[len + 1] = '.';
+    len += static_cast<std::size_t>(n) + 1;
+  } else {
+    len += 1;
+  }
+  return len + put_exponent(d.digits != 0 ? d.exponent - 1 : 0, out + len);
 }
 
 std::size_t general_text(const DigitRecord& r, int precision, char* out) {
-  assert(precision >= 0 && precision <= kMaxPrecision);
+  precision = clamp_precision(precision);
   const int n = precision == 0 ? 1 : precision;
   char* const start = out;
   if (r.negative) *out++ = '-';
-  char chars[kRecordDigits] = {};
+  char chars[kRecordDigits];
   int k = 1;
   if (r.marker != nullptr) {
     marker_chars(r.marker, n, chars);

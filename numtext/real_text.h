@@ -13,11 +13,11 @@ inline constexpr int kMaxPrecision = 16;
 inline constexpr std::size_t kMaxRealText = 32;
 
 // Unaligned text of `r` in exponent form with `precision` digits after the
-// point (0 <= precision <= kMaxPrecision). Returns its length.
+// point (taken into 0 ... kMaxPrecision). Returns its length.
 std::size_t exponent_text(const DigitRecord& r, int precision, char* out);
 
 // Unaligned text of `r` in general form with at most `precision` significant
-// digits (1 <= precision <= kMaxPrecision; 0 counts as 1). Returns its length.
+// digits (taken into 0 ... kMaxPrecision; 0 counts as 1). Returns its length.
 std::size_t general_text(const DigitRecord& r, int precision, char* out);
 
 // Right-aligns the `len` characters at out in `width` columns (blanks in
