@@ -46,16 +46,11 @@ Scaled decompose(double v) {
 // `upper_half` says whether y - q >= 1/2. Rounds to the 17-digit record.
 void finish(const Scaled& s, std::uint64_t q, bool upper_half, DigitRecord& r) {
   assert(q >= kRecordLow && q < 10 * kRecordHigh);
-  std::uint64_t digits;
-  int exponent;
-  if (q >= kRecordHigh) {
-    // 18 integer digits: the 18th is q's last.
-    digits = (q + 5) / 10;
-    exponent = 18 - s.p;
-  } else {
-    digits = q + (upper_half ? 1 : 0);
-    exponent = 17 - s.p;
-  }
+  // With 18 integer digits the 18th is q's last; with 17 the fraction
+  // decides. Both are formed so that no branch depends on the data.
+  const bool wide = q >= kRecordHigh;
+  std::uint64_t digits = wide ? (q + 5) / 10 : q + (upper_half ? 1 : 0);
+  int exponent = 17 - s.p + (wide ? 1 : 0);
   if (digits == kRecordHigh) {  // all nines carried into a new leading digit
     digits = kRecordLow;
     ++exponent;

@@ -80,9 +80,8 @@ std::size_t integer_text(std::int32_t v, char* out) {
 std::size_t real_field(const Piece& piece, double v, char* out) {
   DigitRecord r;
   digit_record(v, r);
-  const std::size_t len = piece.kind == Piece::kExponent ? exponent_text(r, piece.precision, out)
-                                                         : general_text(r, piece.precision, out);
-  return align_right(out, len, piece.width);
+  return piece.kind == Piece::kExponent ? exponent_text(r, piece.precision, piece.width, out)
+                                        : general_text(r, piece.precision, piece.width, out);
 }
 
 // Room for the longest field the engine renders itself: a real text aligned

@@ -22,8 +22,6 @@ constexpr Powers make_powers() {
 constexpr Powers kPowers = make_powers();
 static_assert(kPowers.v[kRecordDigits] == kRecordHigh);
 
-constexpr std::uint64_t pow10(int n) { return kPowers.v[n]; }
-
 // The record's digits rounded to n (1 <= n <= 17) on the record alone: the
 // (n+1)-th digit decides, half-up. A carry into a new leading digit is taken
 // back into n digits by raising the exponent.
@@ -32,36 +30,73 @@ struct Rounded {
   int exponent;
 };
 
-Rounded round_record(const DigitRecord& r, int n) {
-  assert(n >= 1 && n <= kRecordDigits);
+template <int N>
+Rounded round_to(const DigitRecord& r) {
   Rounded out{r.digits, r.exponent};
-  if (n < kRecordDigits) {
-    const std::uint64_t cut = r.digits / pow10(kRecordDigits - 1 - n);  // n + 1 digits
+  if constexpr (N < kRecordDigits) {
+    const std::uint64_t cut = r.digits / kPowers.v[kRecordDigits - 1 - N];  // N + 1 digits
     out.digits = cut / 10 + (cut % 10 >= 5 ? 1 : 0);
-    if (out.digits == pow10(n)) {
-      out.digits = pow10(n - 1);
+    if (out.digits == kPowers.v[N]) {
+      out.digits = kPowers.v[N - 1];
       ++out.exponent;
     }
   }
   return out;
 }
 
+// The digit counts of the program's own conversions get constant divisors.
+Rounded round_record(const DigitRecord& r, int n) {
+  switch (n) {
+    case 8: return round_to<8>(r);
+    case 5: return round_to<5>(r);
+    default: break;
+  }
+  assert(n >= 1 && n <= kRecordDigits);
+  Rounded out{r.digits, r.exponent};
+  if (n < kRecordDigits) {
+    const std::uint64_t cut = r.digits / kPowers.v[kRecordDigits - 1 - n];
+    out.digits = cut / 10 + (cut % 10 >= 5 ? 1 : 0);
+    if (out.digits == kPowers.v[n]) {
+      out.digits = kPowers.v[n - 1];
+      ++out.exponent;
+    }
+  }
+  return out;
+}
+
+// Four digits of c (< 10^4) at out: two independent halves, so the
+// divisions do not wait on each other.
+void put_four(std::uint32_t c, char* out) {
+  const std::uint32_t a = c / 100;
+  const std::uint32_t b = c % 100;
+  out[0] = static_cast<char>('0' + a / 10);
+  out[1] = static_cast<char>('0' + a % 10);
+  out[2] = static_cast<char>('0' + b / 10);
+  out[3] = static_cast<char>('0' + b % 10);
+}
+
 // Writes the n lowest decimal digits of d at out, most significant first.
 void put_digits(std::uint64_t d, int n, char* out) {
-  int i = n - 1;
-  for (; d > 0xffffffffu; --i) {
-    out[i] = static_cast<char>('0' + d % 10);
-    d /= 10;
+  int i = n;
+  for (; d > 0xffffffffu; i -= 4) {  // more than nine digits: i >= 10
+    put_four(static_cast<std::uint32_t>(d % 10000), out + i - 4);
+    d /= 10000;
   }
-  // The rest in 32 bits, where dividing by ten is cheaper.
-  for (std::uint32_t w = static_cast<std::uint32_t>(d); i >= 0; --i) {
-    out[i] = static_cast<char>('0' + w % 10);
+  // The rest in 32 bits, where dividing is cheaper.
+  std::uint32_t w = static_cast<std::uint32_t>(d);
+  for (; i >= 4; i -= 4) {
+    put_four(w % 10000, out + i - 4);
+    w /= 10000;
+  }
+  for (; i > 0; --i) {
+    out[i - 1] = static_cast<char>('0' + w % 10);
     w /= 10;
   }
 }
 
-// "e", sign and three digits of x (|x| <= 999). Returns 5.
-std::size_t put_exponent(int x, char* out) {
+// "e", sign and three digits of x (|x| <= 999).
+constexpr std::size_t kExponentField = 5;
+void put_exponent(int x, char* out) {
   assert(x >= -999 && x <= 999);
   out[0] = 'e';
   out[1] = x < 0 ? '-' : '+';
@@ -69,7 +104,6 @@ std::size_t put_exponent(int x, char* out) {
   out[2] = static_cast<char>('0' + mag / 100);
   out[3] = static_cast<char>('0' + mag / 10 % 10);
   out[4] = static_cast<char>('0' + mag % 10);
-  return 5;
 }
 
 // The marker cut or filled up to n characters; a cut marker rounds on the
@@ -85,23 +119,15 @@ void marker_chars(const char* marker, int n, char* out) {
   }
 }
 
-// d1 "." d2..dn (no point when n == 1 and `point` is false).
-std::size_t put_mantissa(const char* chars, int n, bool point, char* out) {
-  std::size_t len = 0;
-  out[len++] = chars[0];
-  if (point) out[len++] = '.';
-  std::memcpy(out + len, chars + 1, static_cast<std::size_t>(n - 1));
-  return len + static_cast<std::size_t>(n - 1);
+// Blanks in front of a text of `len` characters in `width` columns; returns
+// where the text starts.
+char* pad(char* out, std::size_t len, std::size_t width) {
+  if (len >= width) return out;
+  std::memset(out, ' ', width - len);
+  return out + (width - len);
 }
 
-// Drops trailing zeros of the text [begin, end) that follow the point, then a
-// bare point. Returns the new end.
-char* strip_zeros(char* begin, char* end) {
-  if (std::memchr(begin, '.', static_cast<std::size_t>(end - begin)) == nullptr) return end;
-  while (end[-1] == '0') --end;
-  if (end[-1] == '.') --end;
-  return end;
-}
+std::size_t field_length(std::size_t len, std::size_t width) { return len < width ? width : len; }
 
 int clamp_precision(int precision) {
   return precision < 0 ? 0 : precision > kMaxPrecision ? kMaxPrecision : precision;
@@ -109,88 +135,115 @@ int clamp_precision(int precision) {
 
 }  // namespace
 
-std::size_t exponent_text(const DigitRecord& r, int precision, char* out) {
+std::size_t exponent_text(const DigitRecord& r, int precision, std::size_t width, char* out) {
   precision = clamp_precision(precision);
   const int n = precision + 1;
-  std::size_t len = 0;
-  if (r.negative) out[len++] = '-';
+  const std::size_t mantissa = precision > 0 ? static_cast<std::size_t>(n) + 1 : 1;
+  const std::size_t len = (r.negative ? 1 : 0) + mantissa + kExponentField;
+  char* p = pad(out, len, width);
+  if (r.negative) *p++ = '-';
+  int x = 0;
   if (r.marker != nullptr) {
-    char chars[kRecordDigits] = {};
-    marker_chars(r.marker, n, chars);
-    len += put_mantissa(chars, n, precision > 0, out + len);
-    return len + put_exponent(0, out + len);
-  }
-  const Rounded d = round_record(r, n);
-  // The digits go one place to the right; the first then moves in front of
-  // the point.
-  put_digits(d.digits, n, out + len + 1);
-  out[len] = out[len + 1];
-  if (precision > 0) {
-    out[len + 1] = '.';
-    len += static_cast<std::size_t>(n) + 1;
-  } else {
-    len += 1;
-  }
-  return len + put_exponent(d.digits != 0 ? d.exponent - 1 : 0, out + len);
-}
-
-std::size_t general_text(const DigitRecord& r, int precision, char* out) {
-  precision = clamp_precision(precision);
-  const int n = precision == 0 ? 1 : precision;
-  char* const start = out;
-  if (r.negative) *out++ = '-';
-  char chars[kRecordDigits];
-  int k = 1;
-  if (r.marker != nullptr) {
-    marker_chars(r.marker, n, chars);
+    char chars[kRecordDigits + 1] = {};
+    marker_chars(r.marker, n, chars + 1);
+    std::memcpy(p, chars, mantissa);
   } else {
     const Rounded d = round_record(r, n);
-    put_digits(d.digits, n, chars);
-    k = d.digits == 0 ? 0 : d.exponent;
+    put_digits(d.digits, n, p + 1);
+    if (d.digits != 0) x = d.exponent - 1;
   }
-  const int x = k - 1;
-  if (r.marker == nullptr && (x < -4 || x >= n)) {
-    char* end = out + put_mantissa(chars, n, true, out);
-    end = strip_zeros(out, end);
-    end += put_exponent(x, end);
-    return static_cast<std::size_t>(end - start);
-  }
-  char* end = out;
-  if (k > 0) {
-    std::memcpy(end, chars, static_cast<std::size_t>(k));
-    end += k;
-    *end++ = '.';
-    std::memcpy(end, chars + k, static_cast<std::size_t>(n - k));
-    end += n - k;
-  } else {
-    *end++ = '0';
-    *end++ = '.';
-    for (int i = 0; i < -k; ++i) *end++ = '0';
-    std::memcpy(end, chars, static_cast<std::size_t>(n));
-    end += n;
-  }
-  end = strip_zeros(out, end);
-  return static_cast<std::size_t>(end - start);
+  // The digits stand one place to the right; the first moves before the point.
+  p[0] = p[1];
+  if (precision > 0) p[1] = '.';
+  put_exponent(x, p + mantissa);
+  return field_length(len, width);
 }
 
-std::size_t align_right(char* out, std::size_t len, std::size_t width) {
-  if (len >= width) return len;
-  const std::size_t pad = width - len;
-  std::memmove(out + pad, out, len);
-  std::memset(out, ' ', pad);
-  return width;
+std::size_t general_text(const DigitRecord& r, int precision, std::size_t width, char* out) {
+  precision = clamp_precision(precision);
+  const int n = precision == 0 ? 1 : precision;
+  char chars[kRecordDigits] = {};
+  int k;          // decimal exponent after rounding
+  int used;       // significant characters left after the trailing zeros go
+  if (r.marker != nullptr) {
+    marker_chars(r.marker, n, chars);
+    k = 1;
+    used = n;
+    while (used > 1 && chars[used - 1] == '0') --used;
+  } else {
+    const Rounded d = round_record(r, n);
+    std::uint64_t digits = d.digits;
+    used = n;
+    if (digits <= 0xffffffffu) {  // the common case, n <= 9: in 32 bits
+      std::uint32_t w = static_cast<std::uint32_t>(digits);
+      for (; used > 1 && w % 10 == 0; --used) w /= 10;
+      digits = w;
+    } else {
+      for (; used > 1 && digits % 10 == 0; --used) digits /= 10;
+    }
+    put_digits(digits, used, chars);
+    k = d.digits == 0 ? 0 : d.exponent;
+  }
+  const std::size_t sign = r.negative ? 1 : 0;
+  const std::size_t u = static_cast<std::size_t>(used);
+  const int x = k - 1;
+  if (r.marker == nullptr && (x < -4 || x >= n)) {
+    // d1 ["." d2..] e±xxx
+    const std::size_t len = sign + u + (used > 1 ? 1 : 0) + kExponentField;
+    char* p = pad(out, len, width);
+    if (r.negative) *p++ = '-';
+    *p++ = chars[0];
+    if (used > 1) {
+      *p++ = '.';
+      std::memcpy(p, chars + 1, u - 1);
+      p += u - 1;
+    }
+    put_exponent(x, p);
+    return field_length(len, width);
+  }
+  if (k > 0) {
+    const std::size_t whole = static_cast<std::size_t>(k);
+    // used <= k: the digits and zeros up to the point, which goes with them.
+    const std::size_t len = sign + (u <= whole ? whole : u + 1);
+    char* p = pad(out, len, width);
+    if (r.negative) *p++ = '-';
+    if (u <= whole) {
+      std::memcpy(p, chars, u);
+      std::memset(p + u, '0', whole - u);
+    } else {
+      std::memcpy(p, chars, whole);
+      p[whole] = '.';
+      std::memcpy(p + whole + 1, chars + whole, u - whole);
+    }
+    return field_length(len, width);
+  }
+  // "0." and -k zeros before the digits; zero alone is "0".
+  if (chars[0] == '0') {
+    char* p = pad(out, 1, width);
+    *p = '0';
+    return field_length(1, width);
+  }
+  const std::size_t zeros = static_cast<std::size_t>(-k);
+  const std::size_t len = sign + 2 + zeros + u;
+  char* p = pad(out, len, width);
+  if (r.negative) *p++ = '-';
+  *p++ = '0';
+  *p++ = '.';
+  std::memset(p, '0', zeros);
+  std::memcpy(p + zeros, chars, u);
+  return field_length(len, width);
 }
 
 std::size_t render_e(double v, char* out) {
   DigitRecord r;
   digit_record(v, r);
-  return align_right(out, exponent_text(r, 7, out), 14);
+  return exponent_text(r, 7, 14, out);
 }
 
 std::size_t render_g(double v, char* out) {
   DigitRecord r;
   digit_record(v, r);
-  return align_right(out, general_text(r, 5, out), 14);
+  return general_text(r, 5, 14, out);
 }
 
 }  // namespace numtext

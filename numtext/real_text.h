@@ -1,5 +1,5 @@
 // The real-number conversions: a double's digit record laid out in exponent
-// form ("e") or general form ("g").
+// form ("e") or general form ("g"), right-aligned in a field.
 #pragma once
 #include <cstddef>
 
@@ -7,22 +7,20 @@
 
 namespace numtext {
 
-// Longest unaligned text of either conversion at precision up to
-// kMaxPrecision: "-", 17 digits, ".", up to four zeros after "0." and "e+000".
+// Precisions beyond kMaxPrecision are taken as kMaxPrecision: the record has
+// no more digits. The longest unaligned text: "-", 17 digits, "." and "e+000"
+// (24), or "-0.000" and 16 digits (22).
 inline constexpr int kMaxPrecision = 16;
-inline constexpr std::size_t kMaxRealText = 32;
+inline constexpr std::size_t kMaxRealText = 24;
 
-// Unaligned text of `r` in exponent form with `precision` digits after the
-// point (taken into 0 ... kMaxPrecision). Returns its length.
-std::size_t exponent_text(const DigitRecord& r, int precision, char* out);
+// Text of `r` in exponent form with `precision` digits after the point,
+// right-aligned in `width` columns (a longer text is written whole). out needs
+// max(width, kMaxRealText) bytes. Returns the length.
+std::size_t exponent_text(const DigitRecord& r, int precision, std::size_t width, char* out);
 
-// Unaligned text of `r` in general form with at most `precision` significant
-// digits (taken into 0 ... kMaxPrecision; 0 counts as 1). Returns its length.
-std::size_t general_text(const DigitRecord& r, int precision, char* out);
-
-// Right-aligns the `len` characters at out in `width` columns (blanks in
-// front); a longer text stays whole. Returns the new length.
-std::size_t align_right(char* out, std::size_t len, std::size_t width);
+// Text of `r` in general form with at most `precision` significant digits
+// (0 counts as 1), right-aligned like exponent_text. Returns the length.
+std::size_t general_text(const DigitRecord& r, int precision, std::size_t width, char* out);
 
 // "%14.7e" of v: 14 characters, 15 for a negative value. out needs 16 bytes.
 std::size_t render_e(double v, char* out);

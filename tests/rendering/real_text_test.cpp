@@ -120,16 +120,16 @@ TEST(RealText, OtherPrecisionsFollowTheSameRules) {
   numtext::DigitRecord r;
   char buf[numtext::kMaxRealText];
   numtext::digit_record(2.5, r);
-  EXPECT_EQ(std::string(buf, numtext::exponent_text(r, 0, buf)), "3e+000");
+  EXPECT_EQ(std::string(buf, numtext::exponent_text(r, 0, 0, buf)), "3e+000");
   numtext::digit_record(0.1, r);
-  EXPECT_EQ(std::string(buf, numtext::exponent_text(r, 16, buf)), "1.0000000000000001e-001");
+  EXPECT_EQ(std::string(buf, numtext::exponent_text(r, 16, 0, buf)), "1.0000000000000001e-001");
   numtext::digit_record(123.456, r);
-  EXPECT_EQ(std::string(buf, numtext::general_text(r, 1, buf)), "1e+002");
-  EXPECT_EQ(std::string(buf, numtext::general_text(r, 0, buf)), "1e+002");
+  EXPECT_EQ(std::string(buf, numtext::general_text(r, 1, 0, buf)), "1e+002");
+  EXPECT_EQ(std::string(buf, numtext::general_text(r, 0, 0, buf)), "1e+002");
   numtext::digit_record(-0.000123456, r);
-  EXPECT_EQ(std::string(buf, numtext::general_text(r, 16, buf)), "-0.000123456");
+  EXPECT_EQ(std::string(buf, numtext::general_text(r, 16, 0, buf)), "-0.000123456");
   numtext::digit_record(std::numeric_limits<double>::infinity(), r);
-  EXPECT_EQ(std::string(buf, numtext::general_text(r, 1, buf)), "1");
+  EXPECT_EQ(std::string(buf, numtext::general_text(r, 1, 0, buf)), "1");
 }
 
 }  // namespace
