@@ -47,71 +47,48 @@ const std::vector<double>& bit_patterns() {
 
 const std::vector<double>& values(int which) { return which == 0 ? typical() : bit_patterns(); }
 
-void BM_render_e(benchmark::State& state) {
-  const auto& v = values(static_cast<int>(state.range(0)));
-  char buf[16];
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(numtext::render_e(v[i++ % kValues], buf));
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-
-void BM_to_chars_scientific_7(benchmark::State& state) {
+// One conversion per iteration over the chosen doubles.
+template <typename Convert>
+void convert_loop(benchmark::State& state, Convert convert) {
   const auto& v = values(static_cast<int>(state.range(0)));
   char buf[32];
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(std::to_chars(buf, buf + sizeof buf, v[i++ % kValues], std::chars_format::scientific, 7));
+    benchmark::DoNotOptimize(convert(v[i++ % kValues], buf));
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_render_g(benchmark::State& state) {
-  const auto& v = values(static_cast<int>(state.range(0)));
-  char buf[16];
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(numtext::render_g(v[i++ % kValues], buf));
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations());
+void BM_render_e(benchmark::State& state) { convert_loop(state, numtext::render_e); }
+void BM_render_g(benchmark::State& state) { convert_loop(state, numtext::render_g); }
+
+void BM_to_chars_scientific_7(benchmark::State& state) {
+  convert_loop(state, [](double d, char* buf) {
+    return std::to_chars(buf, buf + 32, d, std::chars_format::scientific, 7).ptr - buf;
+  });
 }
 
 void BM_to_chars_general_5(benchmark::State& state) {
-  const auto& v = values(static_cast<int>(state.range(0)));
-  char buf[32];
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(std::to_chars(buf, buf + sizeof buf, v[i++ % kValues], std::chars_format::general, 5));
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations());
+  convert_loop(state, [](double d, char* buf) {
+    return std::to_chars(buf, buf + 32, d, std::chars_format::general, 5).ptr - buf;
+  });
 }
 
-void BM_digit_record(benchmark::State& state) {
+template <typename Record>
+void record_loop(benchmark::State& state, Record record) {
   const auto& v = values(static_cast<int>(state.range(0)));
   numtext::DigitRecord r;
   std::size_t i = 0;
   for (auto _ : state) {
-    numtext::digit_record(v[i++ % kValues], r);
+    record(v[i++ % kValues], r);
     benchmark::DoNotOptimize(r);
   }
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_digit_record_exact(benchmark::State& state) {
-  const auto& v = values(static_cast<int>(state.range(0)));
-  numtext::DigitRecord r;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    numtext::digit_record_exact(v[i++ % kValues], r);
-    benchmark::DoNotOptimize(r);
-  }
-  state.SetItemsProcessed(state.iterations());
-}
+void BM_digit_record(benchmark::State& state) { record_loop(state, numtext::digit_record); }
+void BM_digit_record_exact(benchmark::State& state) { record_loop(state, numtext::digit_record_exact); }
 
 // The output loop's line, two fields, into a stream on /dev/null.
 void BM_record_line(benchmark::State& state) {
