@@ -45,7 +45,7 @@ Rounded round_to(const DigitRecord& r) {
 }
 
 // The digit counts of the program's own conversions get constant divisors.
-Rounded round_record(const DigitRecord& r, int n) {
+inline Rounded round_record(const DigitRecord& r, int n) {
   switch (n) {
     case 8: return round_to<8>(r);
     case 5: return round_to<5>(r);
@@ -66,7 +66,7 @@ Rounded round_record(const DigitRecord& r, int n) {
 
 // Four digits of c (< 10^4) at out: two independent halves, so the
 // divisions do not wait on each other.
-void put_four(std::uint32_t c, char* out) {
+inline void put_four(std::uint32_t c, char* out) {
   const std::uint32_t a = c / 100;
   const std::uint32_t b = c % 100;
   out[0] = static_cast<char>('0' + a / 10);
@@ -76,7 +76,20 @@ void put_four(std::uint32_t c, char* out) {
 }
 
 // Writes the n lowest decimal digits of d at out, most significant first.
-void put_digits(std::uint64_t d, int n, char* out) {
+inline void put_digits(std::uint64_t d, int n, char* out) {
+  // The program's own digit counts, 8 and 5, without loops.
+  if (n == 8) {
+    const std::uint32_t w = static_cast<std::uint32_t>(d);
+    put_four(w / 10000, out);
+    put_four(w % 10000, out + 4);
+    return;
+  }
+  if (n == 5) {
+    const std::uint32_t w = static_cast<std::uint32_t>(d);
+    out[0] = static_cast<char>('0' + w / 10000);
+    put_four(w % 10000, out + 1);
+    return;
+  }
   int i = n;
   for (; d > 0xffffffffu; i -= 4) {  // more than nine digits: i >= 10
     put_four(static_cast<std::uint32_t>(d % 10000), out + i - 4);
