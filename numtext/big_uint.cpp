@@ -34,6 +34,8 @@ void big_mul_small(BigUint& a, std::uint32_t m) {
 void big_mul_pow5(BigUint& a, int n) {
   // 5^13 = 1220703125 is the largest power of five below 2^32.
   constexpr std::uint32_t kPow5_13 = 1220703125u;
+  static_assert(kPow5_13 == 5u * 5 * 5 * 5 * 5 * 5 * 5 * 5 * 5 * 5 * 5 * 5 * 5);
+  static_assert(std::uint64_t{kPow5_13} * 5 > 0xffffffffu);
   for (; n >= 13; n -= 13) big_mul_small(a, kPow5_13);
   std::uint32_t rest = 1;
   for (; n > 0; --n) rest *= 5;

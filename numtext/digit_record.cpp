@@ -98,6 +98,7 @@ void exact_record(const Scaled& s, DigitRecord& r) {
   if (two >= 0) big_shift_left(num, two); else big_shift_left(den, -two);
   // q < 10^18 < 2^60: restoring division, one quotient bit at a time.
   constexpr int kQuotientBits = 60;
+  static_assert(10 * kRecordHigh <= std::uint64_t{1} << kQuotientBits);
   big_shift_left(den, kQuotientBits);
   std::uint64_t q = 0;
   for (int i = kQuotientBits; i >= 0; --i) {
