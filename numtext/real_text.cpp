@@ -34,8 +34,9 @@ template <int N>
 Rounded round_to(const DigitRecord& r) {
   Rounded out{r.digits, r.exponent};
   if constexpr (N < kRecordDigits) {
-    const std::uint64_t cut = r.digits / kPowers.v[kRecordDigits - 1 - N];  // N + 1 digits
-    out.digits = cut / 10 + (cut % 10 >= 5 ? 1 : 0);
+    // N + 1 digits; adding 5 at the last carries exactly when it is 5 or more.
+    const std::uint64_t cut = r.digits / kPowers.v[kRecordDigits - 1 - N];
+    out.digits = (cut + 5) / 10;
     if (out.digits == kPowers.v[N]) {
       out.digits = kPowers.v[N - 1];
       ++out.exponent;
@@ -55,7 +56,7 @@ inline Rounded round_record(const DigitRecord& r, int n) {
   Rounded out{r.digits, r.exponent};
   if (n < kRecordDigits) {
     const std::uint64_t cut = r.digits / kPowers.v[kRecordDigits - 1 - n];
-    out.digits = cut / 10 + (cut % 10 >= 5 ? 1 : 0);
+    out.digits = (cut + 5) / 10;
     if (out.digits == kPowers.v[n]) {
       out.digits = kPowers.v[n - 1];
       ++out.exponent;
@@ -157,9 +158,7 @@ std::size_t exponent_text(const DigitRecord& r, int precision, std::size_t width
   if (r.negative) *p++ = '-';
   int x = 0;
   if (r.marker != nullptr) {
-    char chars[kRecordDigits + 1] = {};
-    marker_chars(r.marker, n, chars + 1);
-    std::memcpy(p, chars, mantissa);
+    marker_chars(r.marker, n, p + 1);
   } else {
     const Rounded d = round_record(r, n);
     put_digits(d.digits, n, p + 1);

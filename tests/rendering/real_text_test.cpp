@@ -128,8 +128,10 @@ TEST(RealText, OtherPrecisionsFollowTheSameRules) {
   EXPECT_EQ(std::string(buf, numtext::general_text(r, 0, 0, buf)), "1e+002");
   numtext::digit_record(-0.000123456, r);
   EXPECT_EQ(std::string(buf, numtext::general_text(r, 16, 0, buf)), "-0.000123456");
-  numtext::digit_record(std::numeric_limits<double>::infinity(), r);
-  EXPECT_EQ(std::string(buf, numtext::general_text(r, 1, 0, buf)), "1");
+  numtext::digit_record(-std::numeric_limits<double>::infinity(), r);
+  EXPECT_EQ(std::string(buf, numtext::general_text(r, 1, 0, buf)), "-1");
+  EXPECT_EQ(std::string(buf, numtext::exponent_text(r, 0, 0, buf)), "-1e+000");
+  EXPECT_EQ(std::string(buf, numtext::exponent_text(r, 2, 12, buf)), "  -1.#Je+000");
 }
 
 }  // namespace
