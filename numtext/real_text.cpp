@@ -147,9 +147,7 @@ int clamp_precision(int precision) {
   return precision < 0 ? 0 : precision > kMaxPrecision ? kMaxPrecision : precision;
 }
 
-}  // namespace
-
-std::size_t exponent_text(const DigitRecord& r, int precision, std::size_t width, char* out) {
+inline std::size_t exponent_layout(const DigitRecord& r, int precision, std::size_t width, char* out) {
   precision = clamp_precision(precision);
   const int n = precision + 1;
   const std::size_t mantissa = precision > 0 ? static_cast<std::size_t>(n) + 1 : 1;
@@ -171,7 +169,7 @@ std::size_t exponent_text(const DigitRecord& r, int precision, std::size_t width
   return field_length(len, width);
 }
 
-std::size_t general_text(const DigitRecord& r, int precision, std::size_t width, char* out) {
+inline std::size_t general_layout(const DigitRecord& r, int precision, std::size_t width, char* out) {
   precision = clamp_precision(precision);
   const int n = precision == 0 ? 1 : precision;
   char chars[kRecordDigits] = {};
@@ -244,6 +242,18 @@ std::size_t general_text(const DigitRecord& r, int precision, std::size_t width,
   std::memset(p, '0', zeros);
   std::memcpy(p + zeros, chars, u);
   return field_length(len, width);
+}
+
+}  // namespace
+
+// The program's own precisions, 7 and 5, get a copy of the layout with the
+// digit count fixed at compile time.
+std::size_t exponent_text(const DigitRecord& r, int precision, std::size_t width, char* out) {
+  return precision == 7 ? exponent_layout(r, 7, width, out) : exponent_layout(r, precision, width, out);
+}
+
+std::size_t general_text(const DigitRecord& r, int precision, std::size_t width, char* out) {
+  return precision == 5 ? general_layout(r, 5, width, out) : general_layout(r, precision, width, out);
 }
 
 std::size_t render_e(double v, char* out) {
