@@ -30,31 +30,13 @@ struct Rounded {
   int exponent;
 };
 
-template <int N>
-Rounded round_to(const DigitRecord& r) {
-  Rounded out{r.digits, r.exponent};
-  if constexpr (N < kRecordDigits) {
-    // N + 1 digits; adding 5 at the last carries exactly when it is 5 or more.
-    const std::uint64_t cut = r.digits / kPowers.v[kRecordDigits - 1 - N];
-    out.digits = (cut + 5) / 10;
-    if (out.digits == kPowers.v[N]) {
-      out.digits = kPowers.v[N - 1];
-      ++out.exponent;
-    }
-  }
-  return out;
-}
-
-// The digit counts of the program's own conversions get constant divisors.
+// Inlined into layouts whose digit count is a constant, so the divisions
+// become multiplications.
 inline Rounded round_record(const DigitRecord& r, int n) {
-  switch (n) {
-    case 8: return round_to<8>(r);
-    case 5: return round_to<5>(r);
-    default: break;
-  }
   assert(n >= 1 && n <= kRecordDigits);
   Rounded out{r.digits, r.exponent};
   if (n < kRecordDigits) {
+    // n + 1 digits; adding 5 at the last carries exactly when it is 5 or more.
     const std::uint64_t cut = r.digits / kPowers.v[kRecordDigits - 1 - n];
     out.digits = (cut + 5) / 10;
     if (out.digits == kPowers.v[n]) {
