@@ -1,6 +1,8 @@
 // The formatting engine behind every message and every output line.
-// It knows the conversions "%14.7e", "%14.5g", "%ld" (a 32-bit integer) and
-// "%s"; every other character of a format is copied unchanged.
+// It knows the conversions "%e" and "%g" (width and precision, as in
+// "%14.7e" and "%14.5g"), "%ld"/"%d" (a 32-bit integer), "%s" and "%%"; every
+// other character of a format is copied unchanged, and so is a conversion it
+// does not know.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +22,43 @@ constexpr Arg real_arg(double v) { return Arg{Arg::kReal, v, 0, nullptr}; }
 constexpr Arg int_arg(std::int32_t v) { return Arg{Arg::kInt, 0.0, v, nullptr}; }
 constexpr Arg text_arg(const char* s) { return Arg{Arg::kText, 0.0, 0, s}; }
 
+// One piece of a prepared format: a run of plain characters or a conversion.
+struct Piece {
+  enum Kind : unsigned char { kText, kExponent, kGeneral, kInteger, kString } kind;
+  bool has_line_feed;     // kText: the run holds a line feed
+  unsigned char width;    // field width of a real conversion (at most 255)
+  unsigned char precision;
+  const char* text;       // kText: the run, pointing into the format string
+  std::size_t len;
+};
+
+inline constexpr int kMaxPieces = 12;
+
+// A format string taken apart once, so that a line written many times is not
+// parsed again for each. It points into the format string, which must outlive
+// it. A format with more pieces than fit is prepared up to `rest`.
+struct PreparedFormat {
+  int count;
+  Piece piece[kMaxPieces];
+  const char* rest;  // the part of the format not prepared; "" when all fit
+};
+
+// Takes `fmt` apart into f.
+void prepare(PreparedFormat& f, const char* fmt);
+
+// Writes a prepared format with `args` (taken in order) into `out` and ends
+// the message, exactly as format() would. Returns the number of characters
+// produced, or -1 when a write failed; a failure stops the format there.
+int emit(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count);
+
 // Formats `fmt` with `args` (taken in order) into `out` and ends the message
 // (an immediate stream writes it out). Returns the number of characters
 // produced, or -1 when a write failed; a failure stops the format there.
+// (No default arguments: an array of arguments must reach the overload below
+// with its length, not this one as a bare pointer.)
 int format(platform::OutStream& out, const char* fmt, const Arg* args, int count);
 
+// A format without arguments.
 inline int format(platform::OutStream& out, const char* fmt) { return format(out, fmt, nullptr, 0); }
 
 template <std::size_t N>

@@ -1,0 +1,141 @@
+// Conversions per second of "%14.7e" and "%14.5g" next to std::to_chars
+// (scientific 7, general 5) on the same doubles, and the whole record line
+// through the prepared format.
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+#include <vector>
+
+#include "numtext/digit_record.h"
+#include "numtext/format.h"
+#include "numtext/real_text.h"
+
+namespace {
+
+constexpr std::size_t kValues = 4096;
+
+// Time histories: values of a few units to a few thousand, both signs.
+const std::vector<double>& typical() {
+  static const std::vector<double> v = [] {
+    std::mt19937_64 rng(1);
+    std::uniform_real_distribution<double> u(-5000.0, 5000.0);
+    std::vector<double> out(kValues);
+    for (double& d : out) d = u(rng);
+    return out;
+  }();
+  return v;
+}
+
+const std::vector<double>& bit_patterns() {
+  static const std::vector<double> v = [] {
+    std::mt19937_64 rng(2);
+    std::vector<double> out;
+    while (out.size() < kValues) {
+      const double d = std::bit_cast<double>(rng());
+      if (std::isfinite(d)) out.push_back(d);
+    }
+    return out;
+  }();
+  return v;
+}
+
+const std::vector<double>& values(int which) { return which == 0 ? typical() : bit_patterns(); }
+
+// One conversion per iteration over the chosen doubles.
+template <typename Convert>
+void convert_loop(benchmark::State& state, Convert convert) {
+  const auto& v = values(static_cast<int>(state.range(0)));
+  char buf[32];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(convert(v[i++ % kValues], buf));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_render_e(benchmark::State& state) { convert_loop(state, numtext::render_e); }
+void BM_render_g(benchmark::State& state) { convert_loop(state, numtext::render_g); }
+
+void BM_to_chars_scientific_7(benchmark::State& state) {
+  convert_loop(state, [](double d, char* buf) {
+    return std::to_chars(buf, buf + 32, d, std::chars_format::scientific, 7).ptr - buf;
+  });
+}
+
+void BM_to_chars_general_5(benchmark::State& state) {
+  convert_loop(state, [](double d, char* buf) {
+    return std::to_chars(buf, buf + 32, d, std::chars_format::general, 5).ptr - buf;
+  });
+}
+
+template <typename Record>
+void record_loop(benchmark::State& state, Record record) {
+  const auto& v = values(static_cast<int>(state.range(0)));
+  numtext::DigitRecord r;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    record(v[i++ % kValues], r);
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_digit_record(benchmark::State& state) { record_loop(state, numtext::digit_record); }
+void BM_digit_record_exact(benchmark::State& state) { record_loop(state, numtext::digit_record_exact); }
+
+// The output loop's line, two fields, into a stream on /dev/null.
+void BM_record_line(benchmark::State& state) {
+  const auto& v = typical();
+  platform::OutStream out;
+  if (!platform::open_output(out, "/dev/null")) {
+    state.SkipWithError("no /dev/null");
+    return;
+  }
+  numtext::PreparedFormat line;
+  numtext::prepare(line, "%14.7e %14.7e \n");
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const numtext::Arg fields[] = {numtext::real_arg(static_cast<double>(i) * 0.001),
+                                   numtext::real_arg(v[i % kValues])};
+    ++i;
+    benchmark::DoNotOptimize(numtext::emit(out, line, fields, 2));
+  }
+  platform::flush(out);
+  ::close(out.fd);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Baseline for the line: the same bytes' worth of plain text, unformatted.
+void BM_raw_line(benchmark::State& state) {
+  platform::OutStream out;
+  if (!platform::open_output(out, "/dev/null")) {
+    state.SkipWithError("no /dev/null");
+    return;
+  }
+  static const char kLine[] = "1.2345678e+001 -1.2345678e+001 \n";
+  for (auto _ : state) benchmark::DoNotOptimize(platform::put(out, kLine, sizeof kLine - 1));
+  platform::flush(out);
+  ::close(out.fd);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Argument 0: typical magnitudes; 1: random bit patterns.
+BENCHMARK(BM_render_e)->Arg(0)->Arg(1);
+BENCHMARK(BM_to_chars_scientific_7)->Arg(0)->Arg(1);
+BENCHMARK(BM_render_g)->Arg(0)->Arg(1);
+BENCHMARK(BM_to_chars_general_5)->Arg(0)->Arg(1);
+BENCHMARK(BM_digit_record)->Arg(0)->Arg(1);
+BENCHMARK(BM_digit_record_exact)->Arg(0)->Arg(1);
+BENCHMARK(BM_record_line);
+BENCHMARK(BM_raw_line);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,273 @@
+// The digit record: fixed examples, the generated power table and the
+// constants it relies on, and the fast and exact paths against the slow
+// decimal reference.
+#include "numtext/digit_record.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "exact_decimal.h"
+#include "numtext/big_uint.h"
+#include "numtext/pow10_table.h"
+
+namespace {
+
+using numtext::DigitRecord;
+
+bool long_tests() {
+  const char* v = std::getenv("PLAVENOR_LONG_TESTS");
+  return v != nullptr && std::strcmp(v, "1") == 0;
+}
+
+double from_bits(std::uint64_t b) { return std::bit_cast<double>(b); }
+
+std::string text_of(const DigitRecord& r) {
+  char buf[32];
+  return std::string(buf, numtext::record_text(r, buf));
+}
+
+// Restores the fast path after a test that forced the exact one.
+struct ForceExact {
+  ForceExact() { numtext::testing::force_exact = true; }
+  ~ForceExact() { numtext::testing::force_exact = false; }
+};
+
+struct RecordCase {
+  std::uint64_t bits;
+  bool negative;
+  int exponent;
+  const char* digits;
+};
+
+TEST(DigitRecord, FixedExamplesAndMarkers) {
+  const RecordCase cases[] = {
+      {std::bit_cast<std::uint64_t>(1.0), false, 1, "1"},
+      {std::bit_cast<std::uint64_t>(0.1), false, 0, "10000000000000001"},
+      {std::bit_cast<std::uint64_t>(12.345678), false, 2, "12345677999999999"},
+      {std::bit_cast<std::uint64_t>(0.001), false, -2, "1"},
+      {0x7fefffffffffffffu, false, 309, "17976931348623157"},
+      {0x0000000000000001u, false, -323, "49406564584124654"},
+      {0x8000000000000001u, true, -323, "49406564584124654"},
+      {0x0000000000000000u, false, 0, "0"},
+      {0x8000000000000000u, false, 0, "0"},
+      {0x7ff0000000000000u, false, 1, "1#INF"},
+      {0xfff0000000000000u, true, 1, "1#INF"},
+      {0xfff8000000000000u, true, 1, "1#IND"},
+      {0x7ff8000000000000u, false, 1, "1#QNAN"},
+      {0xfff8000000000001u, true, 1, "1#QNAN"},
+      {0x7fffffffffffffffu, false, 1, "1#QNAN"},
+      {0x7ff0000000000001u, false, 1, "1#SNAN"},
+      {0xfff4000000000000u, true, 1, "1#SNAN"},
+  };
+  for (const RecordCase& c : cases) {
+    for (bool exact : {false, true}) {
+      numtext::testing::force_exact = exact;
+      DigitRecord r;
+      numtext::digit_record(from_bits(c.bits), r);
+      numtext::testing::force_exact = false;
+      SCOPED_TRACE(c.digits);
+      EXPECT_EQ(r.negative, c.negative);
+      EXPECT_EQ(r.exponent, c.exponent);
+      EXPECT_EQ(text_of(r), c.digits);
+    }
+  }
+}
+
+TEST(DigitRecord, FloorLog10Pow2MatchesExactPowers) {
+  // 2^b has floor(b*log10 2) + 1 digits for b >= 0; 2^-n = 5^n / 10^n.
+  reference::Decimal two = reference::from_u64(1);
+  for (int b = 0; b <= 1023; ++b) {
+    ASSERT_EQ(numtext::floor_log10_pow2(b), static_cast<int>(reference::to_string(two).size()) - 1) << b;
+    reference::mul_small(two, 2);
+  }
+  reference::Decimal five = reference::from_u64(5);
+  for (int n = 1; n <= 1074; ++n) {
+    const int want = static_cast<int>(reference::to_string(five).size()) - 1 - n;
+    ASSERT_EQ(numtext::floor_log10_pow2(-n), want) << -n;
+    reference::mul_small(five, 5);
+  }
+}
+
+TEST(DigitRecord, PowerTableEntriesBracketTheExactPower) {
+  // T * 2^t <= 10^p < (T + 1) * 2^t, checked with both sides made integers.
+  for (int p = numtext::kPow10Min; p <= numtext::kPow10Max; ++p) {
+    const numtext::Pow10& e = numtext::kPow10[p - numtext::kPow10Min];
+    ASSERT_GE(e.hi, std::uint64_t{1} << 63);
+    reference::Decimal t = reference::from_u64(e.hi);
+    reference::mul_small(t, 1u << 16);
+    reference::mul_small(t, 1u << 16);
+    reference::mul_small(t, 1u << 16);
+    reference::mul_small(t, 1u << 16);
+    auto add = [](reference::Decimal& a, const reference::Decimal& b) {
+      std::uint64_t carry = 0;
+      for (std::size_t i = 0; i < b.limb.size() || carry != 0; ++i) {
+        if (i == a.limb.size()) a.limb.push_back(0);
+        const std::uint64_t s = a.limb[i] + carry + (i < b.limb.size() ? b.limb[i] : 0u);
+        a.limb[i] = static_cast<std::uint32_t>(s % 1000000000u);
+        carry = s / 1000000000u;
+      }
+    };
+    add(t, reference::from_u64(e.lo));  // t = T
+    reference::Decimal t1 = t;
+    add(t1, reference::from_u64(1));
+    // Scale both sides: left = T * 2^max(t,0) * 10^max(-p,0), right = 10^max(p,0) * 2^max(-t,0).
+    const int bin = e.binexp;
+    reference::Decimal two_pos = reference::pow_small(2, bin > 0 ? bin : 0);
+    reference::Decimal two_neg = reference::pow_small(2, bin < 0 ? -bin : 0);
+    reference::Decimal ten_pos = reference::pow_small(10, p > 0 ? p : 0);
+    reference::Decimal ten_neg = reference::pow_small(10, p < 0 ? -p : 0);
+    const reference::Decimal right = reference::mul(ten_pos, two_neg);
+    const reference::Decimal low = reference::mul(reference::mul(t, two_pos), ten_neg);
+    const reference::Decimal high = reference::mul(reference::mul(t1, two_pos), ten_neg);
+    ASSERT_LE(reference::compare(low, right), 0) << p;
+    ASSERT_LT(reference::compare(right, high), 0) << p;
+  }
+}
+
+TEST(DigitRecord, ExactOperandsFitTheFixedBigInteger) {
+  // The exact path's largest operands: num = m * 2^(e+p) * 5^p (and twice the
+  // remainder, below 2 * num) against den * 2^60, den = 2^-(e+p) * 5^-p.
+  const reference::Decimal limit = reference::pow_small(2, 32 * numtext::kBigLimbs);
+  const reference::Decimal m = reference::from_u64((std::uint64_t{1} << 53) - 1);
+  for (int b = -1074; b <= 1023; ++b) {
+    const int p = 16 - numtext::floor_log10_pow2(b);
+    const int e = b >= -1022 ? b - 52 : -1074;
+    const int two = e + p;
+    reference::Decimal num = reference::mul(m, reference::pow_small(2, two > 0 ? two + 1 : 1));
+    num = reference::mul(num, reference::pow_small(5, p > 0 ? p : 0));
+    reference::Decimal den = reference::pow_small(2, (two < 0 ? -two : 0) + 61);
+    den = reference::mul(den, reference::pow_small(5, p < 0 ? -p : 0));
+    ASSERT_LT(reference::compare(num, limit), 0) << b;
+    ASSERT_LT(reference::compare(den, limit), 0) << b;
+  }
+}
+
+// Checks the record of v, by the default path, the exact path and (when it
+// is sure) the fast path, against the reference.
+void expect_record(double v) {
+  const reference::Record want = reference::digit_record(v);
+  DigitRecord r;
+  numtext::digit_record(v, r);
+  ASSERT_EQ(text_of(r), want.digits) << std::bit_cast<std::uint64_t>(v);
+  ASSERT_EQ(r.exponent, want.exponent) << std::bit_cast<std::uint64_t>(v);
+  ASSERT_EQ(r.negative, want.negative);
+  DigitRecord exact;
+  numtext::digit_record_exact(v, exact);
+  ASSERT_EQ(exact.digits, r.digits) << std::bit_cast<std::uint64_t>(v);
+  ASSERT_EQ(exact.exponent, r.exponent);
+  DigitRecord fast;
+  if (numtext::digit_record_fast(v, fast)) {
+    ASSERT_EQ(fast.digits, r.digits) << std::bit_cast<std::uint64_t>(v);
+    ASSERT_EQ(fast.exponent, r.exponent);
+  }
+}
+
+double random_finite(std::mt19937_64& rng) {
+  for (;;) {
+    const double v = from_bits(rng());
+    if (std::isfinite(v) && v != 0.0) return v;
+  }
+}
+
+TEST(DigitRecord, RandomBitPatternsMatchReference) {
+  std::mt19937_64 rng(20261211);
+  const int n = long_tests() ? 2'000'000 : 20'000;
+  for (int i = 0; i < n; ++i) expect_record(random_finite(rng));
+}
+
+TEST(DigitRecord, RandomSubnormalsAndTypicalMagnitudesMatchReference) {
+  std::mt19937_64 rng(7);
+  const int n = long_tests() ? 500'000 : 5'000;
+  for (int i = 0; i < n; ++i) {
+    const double subnormal = from_bits(rng() & 0x800fffffffffffffu);
+    if (subnormal != 0.0) expect_record(subnormal);
+    const double typical = static_cast<double>(static_cast<std::int64_t>(rng() % 2'000'000'001u) - 1'000'000'000) / 1000.0;
+    if (typical != 0.0) expect_record(typical);
+  }
+}
+
+TEST(DigitRecord, PowersOfTwoAndTenAndTheirNeighbours) {
+  for (int b = -1074; b <= 1023; ++b) {
+    const double v = std::ldexp(1.0, b);
+    expect_record(v);
+    if (b > -1074) expect_record(std::nextafter(v, 0.0));
+    if (b < 1023) expect_record(std::nextafter(v, 2 * v));
+  }
+  // Doubles near each power of ten, where the decimal exponent changes.
+  for (double v = 1.0; std::isfinite(v); v *= 10.0) {
+    double w = v;
+    for (int k = 0; k < 3; ++k) w = std::nextafter(w, 0.0);
+    for (int k = 0; k < 7; ++k, w = std::nextafter(w, 1e308 * 10.0)) {
+      if (std::isfinite(w)) expect_record(w);
+    }
+  }
+  for (double v = 1.0; v != 0.0; v /= 10.0) {
+    double w = v;
+    for (int k = 0; k < 3; ++k) w = std::nextafter(w, 0.0);
+    for (int k = 0; k < 7; ++k, w = std::nextafter(w, 1.0)) {
+      if (w != 0.0) expect_record(w);
+    }
+  }
+}
+
+TEST(DigitRecord, EighteenthDigitTiesRoundUp) {
+  // m * 2^-n is m * 5^n / 10^n; with m odd and m * 5^n of exactly 18 digits,
+  // the 18th digit is a final 5: an exact tie, which rounds the 17th up.
+  int ties = 0;
+  for (int n = 2; n <= 25; ++n) {
+    unsigned __int128 five = 1;
+    for (int i = 0; i < n; ++i) five *= 5;
+    const unsigned __int128 low = (static_cast<unsigned __int128>(100'000'000'000'000'000u) + five - 1) / five;
+    const unsigned __int128 high = static_cast<unsigned __int128>(1'000'000'000'000'000'000u) / five;
+    for (unsigned __int128 m : {low, low + 1, (low + high) / 2, (low + high) / 2 + 1, high - 1, high}) {
+      if ((m & 1) == 0 || m >= (static_cast<unsigned __int128>(1) << 53) || m * five >= static_cast<unsigned __int128>(1'000'000'000'000'000'000u)) continue;
+      const double v = std::ldexp(static_cast<double>(static_cast<std::uint64_t>(m)), -n);
+      const std::uint64_t expansion = static_cast<std::uint64_t>(m * five);
+      DigitRecord r;
+      numtext::digit_record(v, r);
+      EXPECT_EQ(r.digits, expansion / 10 + 1) << n;
+      expect_record(v);
+      expect_record(std::nextafter(v, 0.0));
+      expect_record(std::nextafter(v, 1e300));
+      expect_record(-v);
+      ++ties;
+    }
+  }
+  EXPECT_GT(ties, 0);
+}
+
+TEST(DigitRecord, ForcedExactPathMatchesReference) {
+  ForceExact force;
+  std::mt19937_64 rng(99);
+  for (int i = 0; i < 3'000; ++i) expect_record(random_finite(rng));
+  for (int b = -1074; b <= 1023; b += 7) expect_record(std::ldexp(1.0, b));
+}
+
+TEST(DigitRecord, FastPathAgreesWithExactPathAndIsRarelyUnsure) {
+  std::mt19937_64 rng(12345);
+  const int n = long_tests() ? 10'000'000 : 100'000;
+  int unsure = 0;
+  for (int i = 0; i < n; ++i) {
+    const double v = random_finite(rng);
+    DigitRecord fast;
+    DigitRecord exact;
+    numtext::digit_record_exact(v, exact);
+    if (!numtext::digit_record_fast(v, fast)) {
+      ++unsure;
+      continue;
+    }
+    ASSERT_EQ(fast.digits, exact.digits) << std::bit_cast<std::uint64_t>(v);
+    ASSERT_EQ(fast.exponent, exact.exponent) << std::bit_cast<std::uint64_t>(v);
+    ASSERT_EQ(fast.negative, exact.negative);
+  }
+  // The bound leaves a window of a few parts in 2^67: practically never hit.
+  EXPECT_LT(unsure, n / 1000);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The formatting engine: the bytes that reach a real file, the summary and
+// status texts, the prepared form, buffer boundaries and failing writes.
+#include "numtext/format.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "numtext/real_text.h"
+
+namespace {
+
+using numtext::int_arg;
+using numtext::real_arg;
+using numtext::text_arg;
+
+// An output stream on a fresh temporary file, read back whole.
+class FileOut : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/plavenor_render_XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    path_ = name;
+    ASSERT_TRUE(platform::open_output(out_, path_.c_str()));
+  }
+  void TearDown() override {
+    if (out_.fd >= 0) ::close(out_.fd);
+    std::remove(path_.c_str());
+  }
+  std::string contents() {
+    EXPECT_TRUE(platform::flush(out_));
+    return on_disk();
+  }
+  std::string on_disk() {
+    std::ifstream in(path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::string path_;
+  platform::OutStream out_;
+};
+
+TEST_F(FileOut, RecordLineReachesTheFileAsThe33Bytes) {
+  const numtext::Arg fields[] = {real_arg(0.5), real_arg(-0.25)};
+  EXPECT_EQ(numtext::format(out_, "%14.7e %14.7e \n", fields), 32);
+  const unsigned char want[] = {0x35, 0x2E, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x65, 0x2D,
+                                0x30, 0x30, 0x31, 0x20, 0x2D, 0x32, 0x2E, 0x35, 0x30, 0x30, 0x30,
+                                0x30, 0x30, 0x30, 0x65, 0x2D, 0x30, 0x30, 0x31, 0x20, 0x0D, 0x0A};
+  EXPECT_EQ(contents(), std::string(reinterpret_cast<const char*>(want), sizeof want));
+}
+
+TEST_F(FileOut, LineLengthsFollowTheSigns) {
+  numtext::PreparedFormat line;
+  numtext::prepare(line, "%14.7e %14.7e \n");
+  const double pairs[][2] = {{0.0, 1.0}, {0.1, -1.0}, {-0.1, -1.0}, {-0.0, 0.0}};
+  for (const auto& p : pairs) {
+    const numtext::Arg fields[] = {real_arg(p[0]), real_arg(p[1])};
+    numtext::emit(out_, line, fields, 2);
+  }
+  EXPECT_EQ(contents(),
+            "0.0000000e+000 1.0000000e+000 \r\n"
+            "1.0000000e-001 -1.0000000e+000 \r\n"
+            "-1.0000000e-001 -1.0000000e+000 \r\n"
+            "0.0000000e+000 0.0000000e+000 \r\n");
+}
+
+TEST_F(FileOut, SummaryAndStatusTexts) {
+  volatile double zero = 0.0;
+  const double indefinite = zero / zero;
+  EXPECT_EQ(numtext::format(out_, "\n\n total samples = %ld \n", {int_arg(0)}), 22);
+  numtext::format(out_, "\n\n total samples = %ld \n", {int_arg(2000000)});
+  numtext::format(out_, "\n\n total samples = %ld \n", {int_arg(-1)});
+  numtext::format(out_, "\n mean = %14.5g \n", {real_arg(indefinite)});
+  numtext::format(out_, "\n mean = %14.5g \n", {real_arg(2.0)});
+  numtext::format(out_, " File: %s opened. \n", {text_arg("data.txt")});
+  numtext::format(out_, " Failed to open file: %s \n", {text_arg("")});
+  numtext::format(out_, "100%% %d %ld\n", {int_arg(-2147483647 - 1), int_arg(2147483647)});
+  EXPECT_EQ(contents(),
+            "\r\n\r\n total samples = 0 \r\n"
+            "\r\n\r\n total samples = 2000000 \r\n"
+            "\r\n\r\n total samples = -1 \r\n"
+            "\r\n mean =        -1.#IND \r\n"
+            "\r\n mean =              2 \r\n"
+            " File: data.txt opened. \r\n"
+            " Failed to open file:  \r\n"
+            "100% -2147483648 2147483647\r\n");
+}
+
+TEST_F(FileOut, UnknownConversionsAndMissingArgumentsAreHarmless) {
+  numtext::format(out_, "%q %ld %s|%", {int_arg(5)});
+  EXPECT_EQ(contents(), "%q 5 |%");
+}
+
+TEST_F(FileOut, FormatLongerThanOnePreparedSetKeepsTheArgumentOrder) {
+  const numtext::Arg args[] = {int_arg(1), int_arg(2), int_arg(3), int_arg(4), int_arg(5),
+                               int_arg(6), int_arg(7), int_arg(8), int_arg(9), int_arg(10)};
+  EXPECT_EQ(numtext::format(out_, "%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld\n", args), 21);
+  EXPECT_EQ(contents(), "1,2,3,4,5,6,7,8,9,10\r\n");
+}
+
+TEST_F(FileOut, ManyLinesAcrossBufferBoundariesMatchTheFieldTexts) {
+  // Lines of 32 to 34 bytes cross the 4,096-byte buffer at every offset.
+  std::mt19937_64 rng(3);
+  numtext::PreparedFormat line;
+  numtext::prepare(line, "%14.7e %14.7e \n");
+  std::string want;
+  for (int i = 0; i < 3000; ++i) {
+    const double t = static_cast<double>(i) * 0.001;
+    const double a = std::bit_cast<double>(rng());
+    const numtext::Arg fields[] = {real_arg(t), real_arg(a)};
+    ASSERT_GT(numtext::emit(out_, line, fields, 2), 0);
+    char buf[16];
+    want.append(buf, numtext::render_e(t, buf));
+    want += ' ';
+    want.append(buf, numtext::render_e(a, buf));
+    want += " \r\n";
+  }
+  EXPECT_EQ(contents(), want);
+}
+
+TEST_F(FileOut, ImmediateStreamWritesEachMessageAtOnce) {
+  out_.immediate = true;
+  numtext::format(out_, "\n mean = %14.5g \n", {real_arg(-0.001)});
+  EXPECT_EQ(on_disk(), "\r\n mean =         -0.001 \r\n");
+}
+
+TEST(FormatFailure, FailedWriteStopsTheFormatAndLaterCalls) {
+  platform::OutStream out;
+  ASSERT_TRUE(platform::open_output(out, "/dev/full"));
+  const std::string big(5000, 'x');
+  EXPECT_EQ(numtext::format(out, "%s%ld", {text_arg(big.c_str()), int_arg(7)}), -1);
+  EXPECT_TRUE(out.failed);
+  EXPECT_EQ(numtext::format(out, "%14.7e\n", {real_arg(1.0)}), -1);
+  EXPECT_EQ(out.len, 0u);
+  ::close(out.fd);
+}
+
+TEST(FormatFailure, FailureAtTheMessageEndOfAnImmediateStream) {
+  platform::OutStream out;
+  ASSERT_TRUE(platform::open_output(out, "/dev/full"));
+  out.immediate = true;
+  EXPECT_EQ(numtext::format(out, "short\n"), -1);
+  ::close(out.fd);
+}
+
+}  // namespace
