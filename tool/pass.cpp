@@ -6,6 +6,11 @@
 #include "tool/sample_store.h"
 
 namespace tool {
+namespace {
+
+numtext::PreparedFormat g_record_line;
+
+}  // namespace
 
 bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& out,
               platform::OutStream& console, PassResult& result) {
@@ -42,10 +47,12 @@ bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& ou
   numtext::format(console, text::kTotal, {numtext::int_arg(count)});
   numtext::format(console, text::kMean, {numtext::real_arg(mean)});
 
+  // The record line's format is taken apart once, not once per record.
+  numtext::prepare(g_record_line, text::kRecordLine);
   for (std::int32_t k = 0; k < count; ++k) {
     const numtext::Arg fields[] = {numtext::real_arg(time_at(k)),
                                    numtext::real_arg(amplitude_at(k) - mean)};
-    if (numtext::format(out, text::kRecordLine, fields) < 0) break;
+    if (numtext::emit(out, g_record_line, fields, 2) < 0) break;  // writing stops at a failure
   }
   result = PassResult{count, sum, mean};
   return platform::flush(out);
