@@ -91,7 +91,7 @@ constexpr std::size_t kMaxField = 255 + kMaxRealText;
 // Plain text straight into the buffer when it has room, translated there.
 bool put_text(platform::OutStream& out, const Piece& piece) {
   const std::size_t need = piece.has_line_feed ? 2 * piece.len : piece.len;
-  if (out.failed || platform::kOutBufferSize - out.len < need) {
+  if (out.failed || out.capacity - out.len < need) {
     return platform::put(out, piece.text, piece.len);
   }
   unsigned char* dst = out.buf + out.len;
@@ -131,7 +131,7 @@ bool emit_pieces(platform::OutStream& out, const PreparedFormat& f, const Arg* a
     }
     // Numbers hold no line feed: they go straight into the buffer when it
     // has room.
-    const bool direct = !out.failed && platform::kOutBufferSize - out.len >= kMaxField;
+    const bool direct = !out.failed && out.capacity - out.len >= kMaxField;
     char local[kMaxField];
     char* dst = direct ? reinterpret_cast<char*>(out.buf + out.len) : local;
     const std::size_t n = piece.kind == Piece::kInteger ? integer_text(a.integer, dst)

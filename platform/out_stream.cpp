@@ -16,6 +16,7 @@ void attach_stdout(OutStream& out) {
   out.immediate = ::isatty(STDOUT_FILENO) == 1;
   out.failed = false;
   out.len = 0;
+  out.capacity = kConsoleBufferSize;
 }
 
 bool open_output(OutStream& out, const char* name) {
@@ -25,6 +26,7 @@ bool open_output(OutStream& out, const char* name) {
   out.immediate = false;
   out.failed = false;
   out.len = 0;
+  out.capacity = kFileBufferSize;
   return true;
 }
 
@@ -51,8 +53,8 @@ bool put(OutStream& out, const char* text, std::size_t size) {
   const char* const stop = text + size;
   while (p < stop) {
     // Room for the longest translated byte, CR LF.
-    if (kOutBufferSize - out.len < 2 && !flush(out)) return false;
-    const std::size_t room = kOutBufferSize - out.len - 1;
+    if (out.capacity - out.len < 2 && !flush(out)) return false;
+    const std::size_t room = out.capacity - out.len - 1;
     const std::size_t want = static_cast<std::size_t>(stop - p);
     const std::size_t span = want < room ? want : room;
     const void* lf = std::memchr(p, '\n', span);

@@ -5,14 +5,19 @@
 
 namespace platform {
 
-inline constexpr std::size_t kOutBufferSize = 4096;
+// Standard output goes out in blocks of 4,096 bytes when it is not a
+// terminal; the output file in blocks of 64 KiB, which keeps the system
+// calls per two million lines down to about a thousand.
+inline constexpr std::size_t kConsoleBufferSize = 4096;
+inline constexpr std::size_t kFileBufferSize = 1 << 16;
 
 struct OutStream {
   int fd = -1;
   bool immediate = false;  // a terminal: each message is written out whole at once
   bool failed = false;     // a write failed; nothing more is written
   std::size_t len = 0;     // bytes held in buf, already translated
-  unsigned char buf[kOutBufferSize];
+  std::size_t capacity = kConsoleBufferSize;  // bytes of buf in use as the buffer
+  unsigned char buf[kFileBufferSize];
 };
 
 // Opens standard output: immediate when it is a terminal, buffered otherwise.

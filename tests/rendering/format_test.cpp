@@ -136,7 +136,7 @@ TEST_F(FileOut, ImmediateStreamWritesEachMessageAtOnce) {
 TEST(FormatFailure, FailedWriteStopsTheFormatAndLaterCalls) {
   platform::OutStream out;
   ASSERT_TRUE(platform::open_output(out, "/dev/full"));
-  const std::string big(5000, 'x');
+  const std::string big(platform::kFileBufferSize + 1000, 'x');  // more than one block
   EXPECT_EQ(numtext::format(out, "%s%ld", {text_arg(big.c_str()), int_arg(7)}), -1);
   EXPECT_TRUE(out.failed);
   EXPECT_EQ(numtext::format(out, "%14.7e\n", {real_arg(1.0)}), -1);
