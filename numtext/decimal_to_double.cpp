@@ -1,71 +1,11 @@
 #include "numtext/decimal_to_double.h"
 
-#include <bit>
-
-#include "numtext/exact_decimal.h"
-#include "numtext/pow5_table.h"
 
 namespace numtext {
 
 namespace testing {
 bool force_exact = false;
 }  // namespace testing
-
-// w' = w normalized to 2^63 <= w' < 2^64, T the table's truncated 5^q, so
-// 5^q = (T + d) 2^e with 0 <= d < 1. The 192-bit product P = w' T is below the
-// true w' (T + d) by less than w' < 2^64. With 53 bits kept from P's top bit,
-// the bits below form r, 0 <= r < 2^s * 2^128 (s = 10 or 11), and the halfway
-// point is 2^(s-1) * 2^128. The true remainder lies in [r, r + 2^64): rounding
-// is certain when that interval stays below the halfway point, or lies above
-// it without reaching the next multiple; otherwise the answer is "unsure".
-bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
-  if (q < kPow5Min || q > kPow5Max) return false;
-  const Pow5Entry& t = kPow5Table[q - kPow5Min];
-  const int lz = std::countl_zero(w);
-  const std::uint64_t wn = w << lz;
-  const unsigned __int128 lo = static_cast<unsigned __int128>(wn) * t.lo;
-  const unsigned __int128 hi = static_cast<unsigned __int128>(wn) * t.hi;
-  const unsigned __int128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
-  const std::uint64_t p1 = static_cast<std::uint64_t>(mid);
-  const std::uint64_t p2 = static_cast<std::uint64_t>(hi >> 64) + static_cast<std::uint64_t>(mid >> 64);
-  const int top = static_cast<int>(p2 >> 63);  // P's top bit is 190 + top
-  const int s = 10 + top;
-  const std::uint64_t mask = (std::uint64_t{1} << s) - 1;
-  const std::uint64_t half = std::uint64_t{1} << (s - 1);
-  const std::uint64_t rh = p2 & mask;
-  std::uint64_t mant = p2 >> s;
-  bool up;
-  if (rh < half - 1 || (rh == half - 1 && p1 != ~std::uint64_t{0})) {
-    up = false;
-  } else if ((rh > half && (rh < mask || p1 != ~std::uint64_t{0})) || (rh == half && p1 != 0)) {
-    up = true;
-  } else {
-    return false;
-  }
-  std::int64_t e = 190 + top + t.e + q - lz;
-  if (up) {
-    ++mant;
-    if (mant == std::uint64_t{1} << 53) {
-      mant >>= 1;
-      ++e;
-    }
-  }
-  if (e < -1022 || e > 1023) return false;
-  bits = (static_cast<std::uint64_t>(e + 1023) << 52) | (mant & ((std::uint64_t{1} << 52) - 1));
-  return true;
-}
-
-double field_value(const FieldScan& s, const unsigned char* text, std::size_t len) {
-  std::uint64_t bits = 0;
-  if (s.sig == 0) {
-    bits = 0;
-  } else if (testing::force_exact || s.sig > kSummaryDigits ||
-             !fast_decimal_bits(s.w, summary_exponent(s), bits)) {
-    bits = exact_decimal_bits(text, len);
-  }
-  if (s.negative) bits |= std::uint64_t{1} << 63;
-  return std::bit_cast<double>(bits);
-}
 
 double decimal_to_double(const unsigned char* text, std::size_t len) {
   FieldScan s;

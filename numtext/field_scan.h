@@ -37,13 +37,137 @@ struct FieldScan {
   std::int64_t exp;   // exponent digits, saturated at kExponentCap
 };
 
-void scan_begin(FieldScan& s);
+namespace scan_detail {
+
+inline unsigned digit_of(unsigned char c) { return static_cast<unsigned>(c) - '0'; }
+
+// Where taking must stop in [p, end): at the end or at the field limit.
+inline const unsigned char* stop_of(const FieldScan& s, const unsigned char* p, const unsigned char* end) {
+  const long room = kFieldLimit - s.taken;
+  return end - p > room ? p + room : end;
+}
+
+// Takes integer or fraction digits from [p, stop) and returns the position
+// after the last one.
+inline const unsigned char* take_digits(FieldScan& s, const unsigned char* p, const unsigned char* stop,
+                                        bool fraction) {
+  const unsigned char* q = p;
+  if (s.sig == 0) {  // leading zeros mean nothing
+    while (q != stop && *q == '0') ++q;
+    if (fraction) s.scale -= q - p;
+  }
+  const unsigned char* first = q;
+  std::uint64_t w = s.w;
+  int sig = s.sig;
+  while (q != stop && sig < kSummaryDigits) {
+    const unsigned d = digit_of(*q);
+    if (d > 9) break;
+    w = w * 10 + d;
+    ++sig;
+    ++q;
+  }
+  if (fraction) s.scale -= q - first;
+  const unsigned char* kept = q;
+  while (q != stop && digit_of(*q) <= 9) ++q;  // beyond the summary
+  if (!fraction) s.scale += q - kept;
+  s.w = w;
+  s.sig = sig + static_cast<int>(q - kept);
+  s.digits += static_cast<int>(q - p);
+  s.taken += static_cast<int>(q - p);
+  return q;
+}
+
+}  // namespace scan_detail
+
+inline void scan_begin(FieldScan& s) {
+  s.phase = kPhaseSign;
+  s.taken = 0;
+  s.digits = 0;
+  s.sig = 0;
+  s.negative = false;
+  s.exp_negative = false;
+  s.w = 0;
+  s.scale = 0;
+  s.exp = 0;
+}
 
 // Takes characters of the field from [p, end) and returns the position after
 // the last one taken. s.phase is kPhaseDone when the field ended there (at a
 // character that is not taken, or at the field limit); otherwise the whole
 // range was taken and the field may go on in the next block.
-const unsigned char* scan_field(FieldScan& s, const unsigned char* p, const unsigned char* end);
+inline const unsigned char* scan_field(FieldScan& s, const unsigned char* p, const unsigned char* end) {
+  using namespace scan_detail;
+  switch (s.phase) {
+    case kPhaseSign:
+      if (p == end) return p;
+      if (*p == '+' || *p == '-') {
+        s.negative = *p == '-';
+        ++p;
+      }
+      s.phase = kPhaseInt;
+      [[fallthrough]];
+    case kPhaseInt: {
+      const unsigned char* stop = stop_of(s, p, end);
+      p = take_digits(s, p, stop, false);
+      if (p == stop) {
+        if (s.taken == kFieldLimit) s.phase = kPhaseDone;
+        return p;
+      }
+    }
+      if (*p == '.') {
+        ++p;
+        ++s.taken;
+        s.phase = kPhaseFrac;
+      } else {
+        s.phase = kPhaseMarker;
+      }
+      [[fallthrough]];
+    case kPhaseFrac:
+      if (s.phase == kPhaseFrac) {
+        const unsigned char* stop = stop_of(s, p, end);
+        p = take_digits(s, p, stop, true);
+        if (p == stop) {
+          if (s.taken == kFieldLimit) s.phase = kPhaseDone;
+          return p;
+        }
+        s.phase = kPhaseMarker;
+      }
+      [[fallthrough]];
+    case kPhaseMarker:
+      if (s.taken == kFieldLimit) { s.phase = kPhaseDone; return p; }
+      if (p == end) return p;
+      if (s.digits == 0 || (*p | 0x20) != 'e') { s.phase = kPhaseDone; return p; }
+      ++p;
+      ++s.taken;
+      s.phase = kPhaseExpSign;
+      [[fallthrough]];
+    case kPhaseExpSign:
+      if (s.taken == kFieldLimit) { s.phase = kPhaseDone; return p; }
+      if (p == end) return p;
+      if (*p == '+' || *p == '-') {
+        s.exp_negative = *p == '-';
+        ++p;
+        ++s.taken;
+      }
+      s.phase = kPhaseExpDigits;
+      [[fallthrough]];
+    case kPhaseExpDigits:
+      for (;;) {
+        if (s.taken == kFieldLimit) { s.phase = kPhaseDone; return p; }
+        if (p == end) return p;
+        unsigned d = digit_of(*p);
+        if (d > 9) break;
+        ++p;
+        ++s.taken;
+        s.exp = s.exp * 10 + d;
+        if (s.exp > kExponentCap) s.exp = kExponentCap;
+      }
+      s.phase = kPhaseDone;
+      return p;
+    default:
+      return p;
+  }
+}
 
 // The decimal exponent q with value = w * 10^q (meaningful when sig <= 19).
 inline std::int64_t summary_exponent(const FieldScan& s) {
