@@ -28,6 +28,11 @@ extern bool force_exact;
 // is certain when that interval stays below the halfway point, or lies above
 // it without reaching the next multiple; otherwise the answer is "unsure".
 inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
+  if (q == 0 && w < (std::uint64_t{1} << 53)) {  // an integer that a double holds exactly
+    const int top = 63 - std::countl_zero(w);
+    bits = (static_cast<std::uint64_t>(top + 1023) << 52) | ((w << (52 - top)) & ((std::uint64_t{1} << 52) - 1));
+    return true;
+  }
   if (q < kPow5Min || q > kPow5Max) return false;
   const Pow5Entry& t = kPow5Table[q - kPow5Min];
   const int lz = std::countl_zero(w);

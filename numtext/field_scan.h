@@ -3,6 +3,7 @@
 // The scan can stop at the end of a block of input and go on with the next.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 namespace numtext {
 
@@ -41,6 +42,23 @@ namespace scan_detail {
 
 inline unsigned digit_of(unsigned char c) { return static_cast<unsigned>(c) - '0'; }
 
+// Eight bytes read little-endian: all of them '0' to '9'? A byte b is a digit
+// when its high nibble is 3 and b + 6 does not carry into the high nibble.
+inline bool all_eight_digits(std::uint64_t v) {
+  return ((v & 0xF0F0F0F0F0F0F0F0u) | (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
+         0x3333333333333333u;
+}
+
+// The value of eight digit bytes read little-endian (first digit lowest byte):
+// pairs, then quads, then the whole, each step exact (every partial < 10^8).
+inline std::uint64_t eight_digits_value(std::uint64_t v) {
+  v -= 0x3030303030303030u;
+  v = (v * 10) + (v >> 8);  // byte 2k holds the pair (2k, 2k+1)
+  const std::uint64_t pairs_lo = v & 0x000000FF000000FFu;
+  const std::uint64_t pairs_hi = (v >> 16) & 0x000000FF000000FFu;
+  return (pairs_lo * (100 + (std::uint64_t{1000000} << 32)) + pairs_hi * (1 + (std::uint64_t{10000} << 32))) >> 32;
+}
+
 // Where taking must stop in [p, end): at the end or at the field limit.
 inline const unsigned char* stop_of(const FieldScan& s, const unsigned char* p, const unsigned char* end) {
   const long room = kFieldLimit - s.taken;
@@ -59,6 +77,15 @@ inline const unsigned char* take_digits(FieldScan& s, const unsigned char* p, co
   const unsigned char* first = q;
   std::uint64_t w = s.w;
   int sig = s.sig;
+  // Eight digits at a time while they fit in the summary and in the range.
+  while (stop - q >= 8 && sig <= kSummaryDigits - 8) {
+    std::uint64_t v;
+    std::memcpy(&v, q, 8);
+    if (!all_eight_digits(v)) break;
+    w = w * 100000000 + eight_digits_value(v);
+    sig += 8;
+    q += 8;
+  }
   while (q != stop && sig < kSummaryDigits) {
     const unsigned d = digit_of(*q);
     if (d > 9) break;
@@ -95,7 +122,7 @@ inline void scan_begin(FieldScan& s) {
 // the last one taken. s.phase is kPhaseDone when the field ended there (at a
 // character that is not taken, or at the field limit); otherwise the whole
 // range was taken and the field may go on in the next block.
-inline const unsigned char* scan_field(FieldScan& s, const unsigned char* p, const unsigned char* end) {
+[[gnu::always_inline]] inline const unsigned char* scan_field(FieldScan& s, const unsigned char* p, const unsigned char* end) {
   using namespace scan_detail;
   switch (s.phase) {
     case kPhaseSign:
