@@ -2,6 +2,7 @@
 // point, fraction digits, exponent marker, exponent sign, exponent digits.
 // The scan can stop at the end of a block of input and go on with the next.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -42,22 +43,29 @@ namespace scan_detail {
 
 inline unsigned digit_of(unsigned char c) { return static_cast<unsigned>(c) - '0'; }
 
-// Eight bytes read little-endian: all of them '0' to '9'? A byte b is a digit
-// when its high nibble is 3 and b + 6 does not carry into the high nibble.
-inline bool all_eight_digits(std::uint64_t v) {
-  return ((v & 0xF0F0F0F0F0F0F0F0u) | (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
-         0x3333333333333333u;
+// Eight bytes read little-endian (first byte lowest): how many of them, from
+// the first, are digits. With x = byte ^ '0', a byte is a digit when x <= 9;
+// (x & 0x7F) + 0x76 sets the high bit for 10..0x7F without carrying into the
+// next byte (at most 0xF5), and x's own high bit covers 0x80..0xFF.
+inline int leading_digit_bytes(std::uint64_t v) {
+  const std::uint64_t x = v ^ 0x3030303030303030u;
+  const std::uint64_t non_digit = (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
+  return non_digit == 0 ? 8 : std::countr_zero(non_digit) / 8;
 }
 
-// The value of eight digit bytes read little-endian (first digit lowest byte):
-// pairs, then quads, then the whole, each step exact (every partial < 10^8).
-inline std::uint64_t eight_digits_value(std::uint64_t v) {
-  v -= 0x3030303030303030u;
-  v = (v * 10) + (v >> 8);  // byte 2k holds the pair (2k, 2k+1)
-  const std::uint64_t pairs_lo = v & 0x000000FF000000FFu;
-  const std::uint64_t pairs_hi = (v >> 16) & 0x000000FF000000FFu;
+// The value of the first n (0..8) digit bytes of v: the digits are moved to
+// the top bytes, zeros fill the bottom, then pairs, quads and the whole are
+// formed, each step exact (every partial value < 10^8).
+inline std::uint64_t leading_digits_value(std::uint64_t v, int n) {
+  if (n == 0) return 0;
+  std::uint64_t d = (v - 0x3030303030303030u) << (8 * (8 - n));
+  d = (d * 10) + (d >> 8);  // byte 2k holds the pair (2k, 2k+1)
+  const std::uint64_t pairs_lo = d & 0x000000FF000000FFu;
+  const std::uint64_t pairs_hi = (d >> 16) & 0x000000FF000000FFu;
   return (pairs_lo * (100 + (std::uint64_t{1000000} << 32)) + pairs_hi * (1 + (std::uint64_t{10000} << 32))) >> 32;
 }
+
+inline constexpr std::uint64_t kPow10Upto8[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // Where taking must stop in [p, end): at the end or at the field limit.
 inline const unsigned char* stop_of(const FieldScan& s, const unsigned char* p, const unsigned char* end) {
@@ -77,14 +85,15 @@ inline const unsigned char* take_digits(FieldScan& s, const unsigned char* p, co
   const unsigned char* first = q;
   std::uint64_t w = s.w;
   int sig = s.sig;
-  // Eight digits at a time while they fit in the summary and in the range.
+  // Up to eight digits at a time while they fit in the summary and the range.
   while (stop - q >= 8 && sig <= kSummaryDigits - 8) {
     std::uint64_t v;
     std::memcpy(&v, q, 8);
-    if (!all_eight_digits(v)) break;
-    w = w * 100000000 + eight_digits_value(v);
-    sig += 8;
-    q += 8;
+    const int n = leading_digit_bytes(v);
+    w = w * kPow10Upto8[n] + leading_digits_value(v, n);
+    sig += n;
+    q += n;
+    if (n < 8) break;
   }
   while (q != stop && sig < kSummaryDigits) {
     const unsigned d = digit_of(*q);
