@@ -57,8 +57,8 @@ inline int leading_digit_bytes(std::uint64_t v) {
 // the top bytes, zeros fill the bottom, then pairs, quads and the whole are
 // formed, each step exact (every partial value < 10^8).
 inline std::uint64_t leading_digits_value(std::uint64_t v, int n) {
-  if (n == 0) return 0;
-  std::uint64_t d = (v - 0x3030303030303030u) << (8 * (8 - n));
+  const int shift = 4 * (8 - n);  // twice, so that n = 0 shifts everything out
+  std::uint64_t d = ((v - 0x3030303030303030u) << shift) << shift;
   d = (d * 10) + (d >> 8);  // byte 2k holds the pair (2k, 2k+1)
   const std::uint64_t pairs_lo = d & 0x000000FF000000FFu;
   const std::uint64_t pairs_hi = (d >> 16) & 0x000000FF000000FFu;
