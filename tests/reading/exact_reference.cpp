@@ -3,58 +3,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "tests/reading/test_big.h"
+
 namespace reference {
 namespace {
 
-// Unbounded unsigned integer, 32-bit limbs, little-endian, no leading zero limbs.
-using Big = std::vector<std::uint32_t>;
-
-void trim(Big& a) {
-  while (!a.empty() && a.back() == 0) a.pop_back();
-}
-
-void mul_small(Big& a, std::uint32_t m, std::uint32_t add = 0) {
-  std::uint64_t carry = add;
-  for (auto& limb : a) {
-    std::uint64_t p = std::uint64_t{limb} * m + carry;
-    limb = static_cast<std::uint32_t>(p);
-    carry = p >> 32;
-  }
-  if (carry != 0) a.push_back(static_cast<std::uint32_t>(carry));
-  trim(a);
-}
-
-Big from_u64(std::uint64_t v) {
-  Big a{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
-  trim(a);
-  return a;
-}
-
-void mul_pow5(Big& a, std::int64_t n) {
-  for (; n > 0; --n) mul_small(a, 5);
-}
-
-void shl(Big& a, std::int64_t n) {
-  if (a.empty()) return;
-  a.insert(a.begin(), static_cast<std::size_t>(n / 32), 0);
-  int b = static_cast<int>(n % 32);
-  if (b == 0) return;
-  std::uint32_t carry = 0;
-  for (auto& limb : a) {
-    std::uint32_t next = limb >> (32 - b);
-    limb = (limb << b) | carry;
-    carry = next;
-  }
-  if (carry != 0) a.push_back(carry);
-}
-
-int cmp(const Big& a, const Big& b) {
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  for (std::size_t i = a.size(); i-- > 0;) {
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  }
-  return 0;
-}
+using test_big::Big;
+using test_big::cmp;
+using test_big::from_u64;
+using test_big::mul_pow5;
+using test_big::mul_small;
+using test_big::shl;
+using test_big::trim;
 
 Big from_digits(const std::string& digits) {
   Big a;

@@ -1,67 +1,22 @@
 // Recomputes the power-of-five table with exact integers, by multiplication.
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "tests/reading/test_big.h"
 
 #include "numtext/pow5_table.h"
 
 namespace {
 
-using Big = std::vector<std::uint32_t>;  // little-endian 32-bit limbs
-
-void mul_small(Big& a, std::uint32_t m) {
-  std::uint64_t carry = 0;
-  for (auto& limb : a) {
-    std::uint64_t p = std::uint64_t{limb} * m + carry;
-    limb = static_cast<std::uint32_t>(p);
-    carry = p >> 32;
-  }
-  if (carry != 0) a.push_back(static_cast<std::uint32_t>(carry));
-}
-
-Big mul(const Big& a, const Big& b) {
-  Big r(a.size() + b.size(), 0);
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    std::uint64_t carry = 0;
-    for (std::size_t j = 0; j < b.size(); ++j) {
-      std::uint64_t cur = std::uint64_t{a[i]} * b[j] + r[i + j] + carry;
-      r[i + j] = static_cast<std::uint32_t>(cur);
-      carry = cur >> 32;
-    }
-    r[i + b.size()] += static_cast<std::uint32_t>(carry);
-  }
-  while (!r.empty() && r.back() == 0) r.pop_back();
-  return r;
-}
-
-Big shifted(Big a, int n) {  // a * 2^n, n >= 0
-  a.insert(a.begin(), static_cast<std::size_t>(n / 32), 0);
-  const int b = n % 32;
-  if (b != 0) {
-    std::uint32_t carry = 0;
-    for (auto& limb : a) {
-      std::uint32_t next = limb >> (32 - b);
-      limb = (limb << b) | carry;
-      carry = next;
-    }
-    if (carry != 0) a.push_back(carry);
-  }
-  while (!a.empty() && a.back() == 0) a.pop_back();
-  return a;
-}
-
-int cmp(const Big& a, const Big& b) {
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  for (std::size_t i = a.size(); i-- > 0;) {
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  }
-  return 0;
-}
+using test_big::Big;
+using test_big::cmp;
+using test_big::mul;
+using test_big::mul_small;
+using test_big::shifted;
 
 Big of128(std::uint64_t hi, std::uint64_t lo) {
   Big r{static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(lo >> 32), static_cast<std::uint32_t>(hi),
         static_cast<std::uint32_t>(hi >> 32)};
-  while (!r.empty() && r.back() == 0) r.pop_back();
+  test_big::trim(r);
   return r;
 }
 
