@@ -50,8 +50,8 @@ inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bi
   std::uint64_t half = std::uint64_t{1} << (s - 1);
   std::uint64_t rh = p2 & mask;
   bool down = rh + 3 <= half;
-  bool up = rh > half && rh + 3 <= mask + 1;
-  if (!(down || up)) {  // near a rounding point: the whole 192-bit product
+  bool up = (rh > half) & (rh + 3 <= mask + 1);
+  if (!(down | up)) {  // near a rounding point: the whole 192-bit product
     const unsigned __int128 lo = static_cast<unsigned __int128>(wn) * t.lo;
     const unsigned __int128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
     p1 = static_cast<std::uint64_t>(mid);

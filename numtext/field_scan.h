@@ -136,10 +136,8 @@ inline void scan_begin(FieldScan& s) {
   switch (s.phase) {
     case kPhaseSign:
       if (p == end) return p;
-      if (*p == '+' || *p == '-') {
-        s.negative = *p == '-';
-        ++p;
-      }
+      s.negative = *p == '-';
+      p += (*p == '+') | (*p == '-');  // without a branch: signs come at random
       s.phase = kPhaseInt;
       [[fallthrough]];
     case kPhaseInt: {
@@ -180,10 +178,11 @@ inline void scan_begin(FieldScan& s) {
     case kPhaseExpSign:
       if (s.taken == kFieldLimit) { s.phase = kPhaseDone; return p; }
       if (p == end) return p;
-      if (*p == '+' || *p == '-') {
+      {
+        const int sign = (*p == '+') | (*p == '-');  // without a branch, as above
         s.exp_negative = *p == '-';
-        ++p;
-        ++s.taken;
+        p += sign;
+        s.taken += sign;
       }
       s.phase = kPhaseExpDigits;
       [[fallthrough]];
