@@ -186,19 +186,21 @@ inline void scan_begin(FieldScan& s) {
       }
       s.phase = kPhaseExpDigits;
       [[fallthrough]];
-    case kPhaseExpDigits:
-      for (;;) {
-        if (s.taken == kFieldLimit) { s.phase = kPhaseDone; return p; }
-        if (p == end) return p;
-        unsigned d = digit_of(*p);
-        if (d > 9) break;
-        ++p;
-        ++s.taken;
-        s.exp = s.exp * 10 + d;
-        if (s.exp > kExponentCap) s.exp = kExponentCap;
+    case kPhaseExpDigits: {
+      const unsigned char* stop = stop_of(s, p, end);
+      const unsigned char* q = p;
+      std::int64_t exp = s.exp;
+      while (q != stop && digit_of(*q) <= 9) {
+        exp = exp * 10 + digit_of(*q);
+        if (exp > kExponentCap) exp = kExponentCap;
+        ++q;
       }
+      s.exp = exp;
+      s.taken += static_cast<int>(q - p);
+      if (q == stop && s.taken < kFieldLimit) return q;  // the field may go on
       s.phase = kPhaseDone;
-      return p;
+      return q;
+    }
     default:
       return p;
   }
