@@ -9,10 +9,6 @@
 
 namespace numtext {
 
-namespace testing {
-bool force_exact = false;
-}  // namespace testing
-
 namespace {
 
 // A finite non-zero double as m * 2^e with the scale p that brings it into
@@ -89,27 +85,27 @@ bool fast_record(const Scaled& s, DigitRecord& r) {
 
 void exact_record(const Scaled& s, DigitRecord& r) {
   // y = m * 2^(e+p) * 5^p = num / den.
-  BigUint num;
-  BigUint den;
-  big_set(num, s.m);
-  big_set(den, 1);
+  big::Uint num;
+  big::Uint den;
+  big::set(num, s.m);
+  big::set(den, 1);
   const int two = s.e + s.p;
-  if (s.p >= 0) big_mul_pow5(num, s.p); else big_mul_pow5(den, -s.p);
-  if (two >= 0) big_shift_left(num, two); else big_shift_left(den, -two);
+  if (s.p >= 0) big::mul_pow5(num, s.p); else big::mul_pow5(den, -s.p);
+  if (two >= 0) big::shift_left(num, two); else big::shift_left(den, -two);
   // q < 10^18 < 2^60: restoring division, one quotient bit at a time.
   constexpr int kQuotientBits = 60;
   static_assert(10 * kRecordHigh <= std::uint64_t{1} << kQuotientBits);
-  big_shift_left(den, kQuotientBits);
+  big::shift_left(den, kQuotientBits);
   std::uint64_t q = 0;
   for (int i = kQuotientBits; i >= 0; --i) {
-    if (big_compare(num, den) >= 0) {
-      big_sub(num, den);
+    if (big::compare(num, den) >= 0) {
+      big::subtract(num, den);
       q |= std::uint64_t{1} << i;
     }
-    if (i > 0) big_shift_right1(den);
+    if (i > 0) big::shift_right1(den);
   }
-  big_shift_left(num, 1);  // 2 * remainder against den
-  finish(s, q, big_compare(num, den) >= 0, r);
+  big::shift_left(num, 1);  // 2 * remainder against den
+  finish(s, q, big::compare(num, den) >= 0, r);
 }
 
 bool special_record(double v, DigitRecord& r) {

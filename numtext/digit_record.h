@@ -1,6 +1,7 @@
 // The digit record of a double: its exact decimal value rounded half-up to 17
 // significant digits, the intermediate of the real-number conversions.
 #pragma once
+#include "numtext/exact_switch.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -16,10 +17,6 @@ struct DigitRecord {
   const char* marker;    // "1#INF", "1#IND", "1#QNAN", "1#SNAN", or nullptr
 };
 
-namespace testing {
-// Set by tests to send every finite non-zero double through the exact path.
-extern bool force_exact;
-}  // namespace testing
 
 // The record of any double.
 void digit_record(double v, DigitRecord& r);

@@ -1,55 +1,66 @@
-// Interim record read: field syntax by hand, value by strtod.
+// The record read " %lf %lf " over the buffered input: white space, two number
+// fields, closing white space. A field inside the buffer is converted where it
+// lies; one that reaches the end of the buffer is collected in fixed storage.
 #include "numtext/record_read.h"
 
-#include <cstdlib>
+#include <cstring>
+
+#include "numtext/decimal_to_double.h"
+#include "numtext/field_scan.h"
 
 namespace numtext {
 namespace {
 
-int peek(platform::InFile& in) {
-  if (in.pos == in.end && !platform::refill(in)) return -1;
-  return *in.pos;
-}
+// The characters of a field that crosses a block boundary: sign and 349 more.
+unsigned char g_field_store[kFieldLimit + 1];
 
-bool is_space(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
+inline bool is_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
-void skip_space(platform::InFile& in) {
-  while (is_space(peek(in))) ++in.pos;
-}
-
-// 1: stored, 0: not a number, -1: not a number and the input ended.
-int field(platform::InFile& in, double& dest) {
-  skip_space(in);
-  char text[352];
-  int len = 0;
-  int digits = 0;
-  int c = peek(in);
-  if (c == '+' || c == '-') { text[len++] = static_cast<char>(c); ++in.pos; }
-  const int limit = len + 349;
-  auto take = [&](int ch) { text[len++] = static_cast<char>(ch); ++in.pos; };
-  while (len < limit && is_digit(c = peek(in))) { take(c); ++digits; }
-  if (len < limit && peek(in) == '.') {
-    take('.');
-    while (len < limit && is_digit(c = peek(in))) { take(c); ++digits; }
+// Skips white space; false when the input ended.
+bool skip_space(platform::InFile& in) {
+  for (;;) {
+    const unsigned char* p = in.pos;
+    while (p != in.end && is_space(*p)) ++p;
+    in.pos = p;
+    if (p != in.end) return true;
+    if (!platform::refill(in)) return false;
   }
-  if (digits > 0 && len < limit && ((c = peek(in)) == 'e' || c == 'E')) {
-    take(c);
-    if (len < limit && ((c = peek(in)) == '+' || c == '-')) take(c);
-    while (len < limit && is_digit(c = peek(in))) take(c);
-  }
-  if (digits == 0) return peek(in) < 0 ? -1 : 0;
-  text[len] = '\0';
-  dest = std::strtod(text, nullptr);
-  return 1;
 }
 
 }  // namespace
 
+int read_field(platform::InFile& in, double& dest) {
+  if (!skip_space(in)) return -1;
+  FieldScan s;
+  scan_begin(s);
+  const unsigned char* start = in.pos;
+  const unsigned char* p = scan_field(s, start, in.end);
+  in.pos = p;
+  if (s.phase == kPhaseDone) {
+    if (s.digits == 0) return 0;
+    dest = field_value(s, start, static_cast<std::size_t>(p - start));
+    return 1;
+  }
+  // The field reaches the end of the block: keep what it took and go on.
+  std::size_t len = static_cast<std::size_t>(p - start);
+  std::memcpy(g_field_store, start, len);
+  while (s.phase != kPhaseDone && platform::refill(in)) {
+    const unsigned char* from = in.pos;
+    p = scan_field(s, from, in.end);
+    std::size_t n = static_cast<std::size_t>(p - from);
+    std::memcpy(g_field_store + len, from, n);
+    len += n;
+    in.pos = p;
+  }
+  if (s.digits == 0) return s.phase == kPhaseDone ? 0 : -1;
+  dest = field_value(s, g_field_store, len);
+  return 1;
+}
+
 int read_record(platform::InFile& in, double& time, double& amplitude) {
-  int r = field(in, time);
+  const int r = read_field(in, time);
   if (r <= 0) return r;
-  if (field(in, amplitude) <= 0) return 1;
+  if (read_field(in, amplitude) <= 0) return 1;
   skip_space(in);
   return 2;
 }

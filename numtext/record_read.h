@@ -9,4 +9,10 @@ namespace numtext {
 // or 2), or -1 when nothing was stored and the input ended.
 int read_record(platform::InFile& in, double& time, double& amplitude);
 
+// Reads one number field ("%lf"), white space before it included. Returns 1
+// when it was valid and its value was stored into `dest`, 0 when it was not
+// valid and stopped at a character, -1 when it was not valid and the input
+// ended. The character that ended the field stays in the input.
+int read_field(platform::InFile& in, double& dest);
+
 }  // namespace numtext

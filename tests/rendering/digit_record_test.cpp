@@ -133,7 +133,7 @@ TEST(DigitRecord, PowerTableEntriesBracketTheExactPower) {
 TEST(DigitRecord, ExactOperandsFitTheFixedBigInteger) {
   // The exact path's largest operands: num = m * 2^(e+p) * 5^p (and twice the
   // remainder, below 2 * num) against den * 2^60, den = 2^-(e+p) * 5^-p.
-  const reference::Decimal limit = reference::pow_small(2, 32 * numtext::kBigLimbs);
+  const reference::Decimal limit = reference::pow_small(2, numtext::big::kMaxBits);
   const reference::Decimal m = reference::from_u64((std::uint64_t{1} << 53) - 1);
   for (int b = -1074; b <= 1023; ++b) {
     const int p = 16 - numtext::floor_log10_pow2(b);

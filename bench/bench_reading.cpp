@@ -1,0 +1,91 @@
+// Fields per second of the record read against std::from_chars (the baseline)
+// on the same texts: "%.6f"-style fields, 17-digit fields, short integers.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "numtext/record_read.h"
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+void put_digits(std::string& s, std::mt19937_64& rng, int n, bool nonzero_first) {
+  for (int i = 0; i < n; ++i) {
+    unsigned d = static_cast<unsigned>(rng() % 10);
+    if (i == 0 && nonzero_first && d == 0) d = 1;
+    s.push_back(static_cast<char>('0' + d));
+  }
+}
+
+// kind 0: "%.6f" style (-1234.567890), 1: 17 significant digits with an
+// exponent (-1.2345678901234567e-05), 2: short integers (417).
+std::string make_text(int kind) {
+  std::mt19937_64 rng(static_cast<std::uint64_t>(kind) + 7);
+  std::string s;
+  for (int r = 0; r < 2 * kRecords; ++r) {
+    if (rng() % 2 != 0) s.push_back('-');
+    if (kind == 0) {
+      put_digits(s, rng, 1 + static_cast<int>(rng() % 4), true);
+      s.push_back('.');
+      put_digits(s, rng, 6, false);
+    } else if (kind == 1) {
+      put_digits(s, rng, 1, true);
+      s.push_back('.');
+      put_digits(s, rng, 16, false);
+      s.append(rng() % 2 != 0 ? "e-" : "e+");
+      put_digits(s, rng, 2, false);
+    } else {
+      put_digits(s, rng, 1 + static_cast<int>(rng() % 3), true);
+    }
+    s.push_back(r % 2 == 0 ? ' ' : '\n');
+  }
+  return s;
+}
+
+const std::string& text(int kind) {
+  static const std::string texts[3] = {make_text(0), make_text(1), make_text(2)};
+  return texts[kind];
+}
+
+platform::InFile g_in;
+
+void BM_read_record(benchmark::State& state) {
+  const std::string& t = text(static_cast<int>(state.range(0)));
+  double time = 0, amplitude = 0;
+  for (auto _ : state) {
+    platform::attach_memory(g_in, reinterpret_cast<const unsigned char*>(t.data()), t.size());
+    while (numtext::read_record(g_in, time, amplitude) == 2) {
+      benchmark::DoNotOptimize(time);
+      benchmark::DoNotOptimize(amplitude);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * kRecords);
+}
+
+void BM_from_chars(benchmark::State& state) {
+  const std::string& t = text(static_cast<int>(state.range(0)));
+  double value = 0;
+  for (auto _ : state) {
+    const char* p = t.data();
+    const char* end = p + t.size();
+    while (p != end) {
+      while (p != end && (*p == ' ' || *p == '\n')) ++p;
+      if (p == end) break;
+      auto res = std::from_chars(p, end, value);
+      p = res.ptr;
+      benchmark::DoNotOptimize(value);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * kRecords);
+}
+
+}  // namespace
+
+BENCHMARK(BM_read_record)->Arg(0)->Arg(1)->Arg(2)->ArgName("fixed6_digits17_shortint");
+BENCHMARK(BM_from_chars)->Arg(0)->Arg(1)->Arg(2)->ArgName("fixed6_digits17_shortint");
+
+BENCHMARK_MAIN();

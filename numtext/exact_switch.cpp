@@ -1,0 +1,7 @@
+#include "numtext/exact_switch.h"
+
+namespace numtext::testing {
+
+bool force_exact = false;
+
+}  // namespace numtext::testing

@@ -1,0 +1,214 @@
+// The number field's characters, taken step by step: sign, integer digits,
+// point, fraction digits, exponent marker, exponent sign, exponent digits.
+// The scan can stop at the end of a block of input and go on with the next.
+#pragma once
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace numtext {
+
+// A field takes at most this many characters after its sign.
+inline constexpr int kFieldLimit = 349;
+// Most significant digits that the 64-bit summary holds exactly: 10^19 < 2^64.
+inline constexpr int kSummaryDigits = 19;
+// Exponent digits saturate here. The value is decided once |exponent| passes
+// 349 + 324 (see exact_decimal.cpp); a cap of 10^9 keeps exponent + scale
+// (|scale| <= 349) far from any overflow of 64 bits.
+inline constexpr std::int64_t kExponentCap = 1000000000;
+
+enum FieldPhase : int {
+  kPhaseSign = 0,
+  kPhaseInt,
+  kPhaseFrac,
+  kPhaseMarker,
+  kPhaseExpSign,
+  kPhaseExpDigits,
+  kPhaseDone,  // the field has ended; the character at the stop is not taken
+};
+
+struct FieldScan {
+  int phase;
+  int taken;          // characters taken after the sign
+  int digits;         // integer and fraction digits taken
+  int sig;            // significant digits (digits after the leading zeros)
+  bool negative;      // sign "-"
+  bool exp_negative;  // exponent sign "-"
+  std::uint64_t w;    // the first kSummaryDigits significant digits
+  std::int64_t scale; // value of the digits = w * 10^scale while sig <= 19
+  std::int64_t exp;   // exponent digits, saturated at kExponentCap
+};
+
+namespace scan_detail {
+
+inline unsigned digit_of(unsigned char c) { return static_cast<unsigned>(c) - '0'; }
+
+// Eight bytes read little-endian (first byte lowest): how many of them, from
+// the first, are digits. With x = byte ^ '0', a byte is a digit when x <= 9;
+// (x & 0x7F) + 0x76 sets the high bit for 10..0x7F without carrying into the
+// next byte (at most 0xF5), and x's own high bit covers 0x80..0xFF.
+inline int leading_digit_bytes(std::uint64_t v) {
+  const std::uint64_t x = v ^ 0x3030303030303030u;
+  const std::uint64_t non_digit = (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
+  return non_digit == 0 ? 8 : std::countr_zero(non_digit) / 8;
+}
+
+// The value of the first n (0..8) digit bytes of v: the digits are moved to
+// the top bytes, zeros fill the bottom, then pairs, quads and the whole are
+// formed, each step exact (every partial value < 10^8).
+inline std::uint64_t leading_digits_value(std::uint64_t v, int n) {
+  const int shift = 4 * (8 - n);  // twice, so that n = 0 shifts everything out
+  std::uint64_t d = ((v - 0x3030303030303030u) << shift) << shift;
+  d = (d * 10) + (d >> 8);  // byte 2k holds the pair (2k, 2k+1)
+  const std::uint64_t pairs_lo = d & 0x000000FF000000FFu;
+  const std::uint64_t pairs_hi = (d >> 16) & 0x000000FF000000FFu;
+  return (pairs_lo * (100 + (std::uint64_t{1000000} << 32)) + pairs_hi * (1 + (std::uint64_t{10000} << 32))) >> 32;
+}
+
+inline constexpr std::uint64_t kPow10Upto8[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Where taking must stop in [p, end): at the end or at the field limit.
+inline const unsigned char* stop_of(const FieldScan& s, const unsigned char* p, const unsigned char* end) {
+  const long room = kFieldLimit - s.taken;
+  return end - p > room ? p + room : end;
+}
+
+// Takes integer or fraction digits from [p, stop) and returns the position
+// after the last one.
+inline const unsigned char* take_digits(FieldScan& s, const unsigned char* p, const unsigned char* stop,
+                                        bool fraction) {
+  const unsigned char* q = p;
+  if (s.sig == 0) {  // leading zeros mean nothing
+    while (q != stop && *q == '0') ++q;
+    if (fraction) s.scale -= q - p;
+  }
+  const unsigned char* first = q;
+  std::uint64_t w = s.w;
+  int sig = s.sig;
+  // Up to eight digits at a time while they fit in the summary and the range.
+  while (stop - q >= 8 && sig <= kSummaryDigits - 8) {
+    std::uint64_t v;
+    std::memcpy(&v, q, 8);
+    const int n = leading_digit_bytes(v);
+    w = w * kPow10Upto8[n] + leading_digits_value(v, n);
+    sig += n;
+    q += n;
+    if (n < 8) break;
+  }
+  while (q != stop && sig < kSummaryDigits) {
+    const unsigned d = digit_of(*q);
+    if (d > 9) break;
+    w = w * 10 + d;
+    ++sig;
+    ++q;
+  }
+  if (fraction) s.scale -= q - first;
+  const unsigned char* kept = q;
+  while (q != stop && digit_of(*q) <= 9) ++q;  // beyond the summary
+  if (!fraction) s.scale += q - kept;
+  s.w = w;
+  s.sig = sig + static_cast<int>(q - kept);
+  s.digits += static_cast<int>(q - p);
+  s.taken += static_cast<int>(q - p);
+  return q;
+}
+
+}  // namespace scan_detail
+
+inline void scan_begin(FieldScan& s) {
+  s.phase = kPhaseSign;
+  s.taken = 0;
+  s.digits = 0;
+  s.sig = 0;
+  s.negative = false;
+  s.exp_negative = false;
+  s.w = 0;
+  s.scale = 0;
+  s.exp = 0;
+}
+
+// Takes characters of the field from [p, end) and returns the position after
+// the last one taken. s.phase is kPhaseDone when the field ended there (at a
+// character that is not taken, or at the field limit); otherwise the whole
+// range was taken and the field may go on in the next block.
+[[gnu::always_inline]] inline const unsigned char* scan_field(FieldScan& s, const unsigned char* p, const unsigned char* end) {
+  using namespace scan_detail;
+  switch (s.phase) {
+    case kPhaseSign:
+      if (p == end) return p;
+      s.negative = *p == '-';
+      p += (*p == '+') | (*p == '-');  // without a branch: signs come at random
+      s.phase = kPhaseInt;
+      [[fallthrough]];
+    case kPhaseInt: {
+      const unsigned char* stop = stop_of(s, p, end);
+      p = take_digits(s, p, stop, false);
+      if (p == stop) {
+        if (s.taken == kFieldLimit) s.phase = kPhaseDone;
+        return p;
+      }
+    }
+      if (*p == '.') {
+        ++p;
+        ++s.taken;
+        s.phase = kPhaseFrac;
+      } else {
+        s.phase = kPhaseMarker;
+      }
+      [[fallthrough]];
+    case kPhaseFrac:
+      if (s.phase == kPhaseFrac) {
+        const unsigned char* stop = stop_of(s, p, end);
+        p = take_digits(s, p, stop, true);
+        if (p == stop) {
+          if (s.taken == kFieldLimit) s.phase = kPhaseDone;
+          return p;
+        }
+        s.phase = kPhaseMarker;
+      }
+      [[fallthrough]];
+    case kPhaseMarker:
+      if (s.taken == kFieldLimit) { s.phase = kPhaseDone; return p; }
+      if (p == end) return p;
+      if (s.digits == 0 || (*p | 0x20) != 'e') { s.phase = kPhaseDone; return p; }
+      ++p;
+      ++s.taken;
+      s.phase = kPhaseExpSign;
+      [[fallthrough]];
+    case kPhaseExpSign:
+      if (s.taken == kFieldLimit) { s.phase = kPhaseDone; return p; }
+      if (p == end) return p;
+      {
+        const int sign = (*p == '+') | (*p == '-');  // without a branch, as above
+        s.exp_negative = *p == '-';
+        p += sign;
+        s.taken += sign;
+      }
+      s.phase = kPhaseExpDigits;
+      [[fallthrough]];
+    case kPhaseExpDigits: {
+      const unsigned char* stop = stop_of(s, p, end);
+      const unsigned char* q = p;
+      std::int64_t exp = s.exp;
+      while (q != stop && digit_of(*q) <= 9) {
+        exp = exp * 10 + digit_of(*q);
+        if (exp > kExponentCap) exp = kExponentCap;
+        ++q;
+      }
+      s.exp = exp;
+      s.taken += static_cast<int>(q - p);
+      if (q == stop && s.taken < kFieldLimit) return q;  // the field may go on
+      s.phase = kPhaseDone;
+      return q;
+    }
+    default:
+      return p;
+  }
+}
+
+// The decimal exponent q with value = w * 10^q (meaningful when sig <= 19).
+inline std::int64_t summary_exponent(const FieldScan& s) {
+  return s.scale + (s.exp_negative ? -s.exp : s.exp);
+}
+
+}  // namespace numtext

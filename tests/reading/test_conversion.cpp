@@ -1,0 +1,203 @@
+// The conversion: themed tables, and the fast and exact paths against the slow
+// exact reference and each other.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "numtext/decimal_to_double.h"
+#include "numtext/pow5_table.h"
+#include "tests/reading/exact_reference.h"
+#include "tests/reading/reading_helpers.h"
+
+using namespace reading_test;
+
+namespace {
+
+constexpr std::uint64_t kSignBit = 0x8000000000000000u;
+
+bool long_tests() {
+  const char* v = std::getenv("PLAVENOR_LONG_TESTS");
+  return v != nullptr && std::string(v) == "1";
+}
+
+std::uint64_t convert(const std::string& text, bool exact) {
+  numtext::testing::force_exact = exact;
+  double d = numtext::decimal_to_double(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  numtext::testing::force_exact = false;
+  return bits_of(d);
+}
+
+// Both paths agree, and the reference accepts the result.
+std::uint64_t checked(const std::string& text) {
+  const std::uint64_t usual = convert(text, false);
+  const std::uint64_t exact = convert(text, true);
+  EXPECT_EQ(usual, exact) << text;
+  EXPECT_TRUE(reference::is_correct(reference::parse(text), exact & ~kSignBit)) << text;
+  return usual;
+}
+
+std::string text_of(const reference::Decimal& d) {
+  std::string text = d.digits;
+  text.push_back('e');
+  text.append(std::to_string(d.exponent));
+  return text;
+}
+
+// Adds `delta` (+1 or -1) to the last digit of a decimal digit string > 0.
+std::string step_last_digit(std::string digits, int delta) {
+  std::size_t i = digits.size();
+  while (i-- > 0) {
+    if (delta > 0 && digits[i] == '9') { digits[i] = '0'; continue; }
+    if (delta < 0 && digits[i] == '0') { digits[i] = '9'; continue; }
+    digits[i] = static_cast<char>(digits[i] + delta);
+    return digits;
+  }
+  digits.insert(digits.begin(), '1');
+  return digits;
+}
+
+struct ConversionCase {
+  const char* theme;
+  std::string text;
+  std::uint64_t bits;
+};
+
+const std::string kMaxHalfway =  // (2^54 - 1) * 2^970, halfway from the largest double to 2^1024
+    text_of(reference::binary_to_decimal((std::uint64_t{1} << 54) - 1, 970));
+
+const ConversionCase kConversionCases[] = {
+    {"halfway at 2^53", "9007199254740993", 0x4340000000000000u},
+    {"halfway at 2^53, odd below", "9007199254740995", 0x4340000000000001u},
+    {"three quarters", "18014398509481987", 0x4350000000000001u},
+    {"just above halfway", "9007199254740993.0000000000000000000000001", 0x4340000000000001u},
+    {"just below halfway", "9007199254740992.9999999999999999999999999", 0x4340000000000000u},
+    {"halfway, negative", "-9007199254740995", 0xc340000000000001u},
+    {"halfway 1 + 2^-53", "1.00000000000000011102230246251565404236316680908203125", 0x3ff0000000000000u},
+    {"halfway 1 + 3 * 2^-53", "1.00000000000000033306690738754696212708950042724609375", 0x3ff0000000000001u},
+    {"2^53", "9007199254740992", 0x4340000000000000u},
+    {"2^53 - 1", "9007199254740991", 0x433fffffffffffffu},
+    {"largest double", "1.7976931348623157e308", 0x7fefffffffffffffu},
+    {"halfway to 2^1024", kMaxHalfway, 0x7fefffffffffffffu},
+    {"above halfway to 2^1024", step_last_digit(reference::binary_to_decimal((std::uint64_t{1} << 54) - 1, 970).digits, 1), 0x7ff0000000000000u},
+    {"2^1024", "179769313486231590772930519078902473361797697894230657273430081157732675805500963132708477322407536021120113879871393357658789768814416622492847430639474124377767893424865485276302219601246094119453082952085005768838150682342462881473913110540827237163350510684586298239947245938479716304835356329624224137216", 0x7ff0000000000000u},
+    {"least normal", "2.2250738585072014e-308", 0x0010000000000000u},
+    {"largest subnormal", "2.2250738585072009e-308", 0x000fffffffffffffu},
+    {"least subnormal", "4.9406564584124654e-324", 0x0000000000000001u},
+    {"just above half the least subnormal", "2.4703282292062328e-324", 0x0000000000000001u},
+    {"just below half the least subnormal", "2.4703282292062327e-324", 0},
+    {"below the subnormals", "1e-324", 0},
+    {"negative zero from underflow", "-1e-400", kSignBit},
+    {"huge exponent, zero digits", "0.000e123456789012345678901234567890", 0},
+    {"leading zeros", "0000000000000000000000000000000000000000001.5", 0x3ff8000000000000u},
+    {"long digits", "1" + std::string(300, '0') + "e-300", 0x3ff0000000000000u},
+    {"long fraction", "0." + std::string(340, '0') + "1e341", 0x3ff0000000000000u},
+    {"long third", "0." + std::string(347, '3'), 0x3fd5555555555555u},
+    {"decimal place 310", "9" + std::string(309, '9'), 0x7ff0000000000000u},
+    {"decimal place -324", "0." + std::string(324, '0') + "9", 0},
+    {"decimal place -323", "0." + std::string(323, '0') + "9", 0x0000000000000002u},
+};
+
+}  // namespace
+
+TEST(Conversion, ThemedTable) {
+  for (const ConversionCase& c : kConversionCases) {
+    SCOPED_TRACE(c.theme);
+    EXPECT_EQ(checked(c.text), c.bits) << c.text;
+  }
+}
+
+// Random texts of 1 to 40 digits with a point somewhere and exponents that
+// place the value across the whole double range and beyond it.
+TEST(Conversion, RandomTextsAgainstReference) {
+  std::mt19937_64 rng(20261211);
+  const int count = long_tests() ? 200000 : 3000;
+  for (int i = 0; i < count; ++i) {
+    const int n = 1 + static_cast<int>(rng() % 40);
+    std::string digits;
+    for (int k = 0; k < n; ++k) digits.push_back(static_cast<char>('0' + rng() % 10));
+    const int point = static_cast<int>(rng() % static_cast<unsigned>(n + 1));
+    const int place = -345 + static_cast<int>(rng() % 660);  // decimal place of the value
+    std::string text = rng() % 2 ? "-" : "";
+    text.append(digits, 0, static_cast<std::size_t>(point));
+    text.push_back('.');
+    text.append(digits, static_cast<std::size_t>(point));
+    text.push_back('e');
+    text.append(std::to_string(place - point));
+    checked(text);
+  }
+}
+
+// The exact halfway points between random neighbouring doubles, and the texts
+// one unit in the last decimal place on either side of them.
+TEST(Conversion, HalfwayPointsAndTheirNeighbours) {
+  std::mt19937_64 rng(1075);
+  const int count = long_tests() ? 20000 : 600;
+  for (int i = 0; i < count;) {
+    // Exponents whose halfway texts fit in a field (349 digits).
+    const std::uint64_t field = 560 + rng() % (2046 - 560 + 1);
+    const std::uint64_t bits = (field << 52) | (rng() & ((std::uint64_t{1} << 52) - 1));
+    if (bits >= 0x7fefffffffffffffu) continue;
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e = static_cast<int>(field) - 1075;
+    const reference::Decimal half = reference::binary_to_decimal(2 * m + 1, e - 1);
+    if (half.digits.size() > 340) continue;
+    ++i;
+    SCOPED_TRACE(text_of(half));
+    EXPECT_EQ(checked(text_of(half)), bits);
+    EXPECT_EQ(checked(text_of({step_last_digit(half.digits, -1), half.exponent})), bits);
+    EXPECT_EQ(checked(text_of({step_last_digit(half.digits, 1), half.exponent})), bits + 1);
+  }
+}
+
+// Near the overflow point and the bottom of the subnormals, where the exact
+// halfway texts are too long for a field, 349-digit truncations on either side.
+TEST(Conversion, OverflowAndUnderflowBoundaries) {
+  EXPECT_EQ(checked(step_last_digit(kMaxHalfway.substr(0, kMaxHalfway.find('e')), -1)), 0x7fefffffffffffffu);
+  std::mt19937_64 rng(324);
+  for (std::uint64_t bits : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{0x000ffffffffffffe},
+                             std::uint64_t{0x000fffffffffffff}, std::uint64_t{0x0010000000000000}}) {
+    // Halfway between bits and bits + 1, as m * 2^e with 2^-1075 steps.
+    const reference::Decimal half = reference::binary_to_decimal(2 * bits + 1, -1075);
+    const std::size_t keep = 349;
+    const reference::Decimal below = {half.digits.substr(0, keep),
+                                      half.exponent + static_cast<std::int64_t>(half.digits.size() - keep)};
+    const reference::Decimal above = {step_last_digit(below.digits, 1), below.exponent};
+    EXPECT_EQ(checked(text_of(below)), bits);
+    EXPECT_EQ(checked(text_of(above)), bits + 1);
+    (void)rng;
+  }
+  for (int i = 0; i < (long_tests() ? 20000 : 300); ++i) {
+    // Random subnormals and their 40-digit neighbours.
+    const std::uint64_t bits = rng() & ((std::uint64_t{1} << 52) - 1);
+    const reference::Decimal exact = reference::binary_to_decimal(bits | 1, -1074);
+    checked(text_of({exact.digits.substr(0, 40), exact.exponent + static_cast<std::int64_t>(exact.digits.size()) - 40}));
+  }
+}
+
+// The fast path says "exact" only when the exact path agrees, and takes the
+// common texts ("%.6f", 17 digits, short integers).
+TEST(Conversion, FastPathIsExactWhenItAnswers) {
+  std::mt19937_64 rng(19);
+  int answered = 0;
+  const int count = long_tests() ? 2000000 : 20000;
+  for (int i = 0; i < count; ++i) {
+    std::uint64_t w = rng() % 10000000000000000000u;
+    if (w == 0) continue;
+    const std::int64_t q = numtext::kPow5Min + static_cast<std::int64_t>(rng() % numtext::kPow5Count);
+    std::uint64_t bits = 0;
+    if (!numtext::fast_decimal_bits(w, q, bits)) continue;
+    ++answered;
+    std::string text = std::to_string(w);
+    text.push_back('e');
+    text.append(std::to_string(q));
+    ASSERT_EQ(bits, convert(text, true)) << text;
+  }
+  EXPECT_GT(answered, count / 2);
+  std::uint64_t bits = 0;
+  EXPECT_TRUE(numtext::fast_decimal_bits(123456789, -6, bits));
+  EXPECT_TRUE(numtext::fast_decimal_bits(12345678901234567, -16, bits));
+  EXPECT_TRUE(numtext::fast_decimal_bits(42, 0, bits));
+  EXPECT_FALSE(numtext::fast_decimal_bits(9007199254740993, 0, bits));  // exactly halfway
+}

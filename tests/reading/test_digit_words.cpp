@@ -1,0 +1,49 @@
+// The eight-byte digit helpers of the field scan against byte-by-byte arithmetic.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "numtext/field_scan.h"
+
+namespace {
+
+std::uint64_t word_of(const unsigned char* bytes) {
+  std::uint64_t v;
+  std::memcpy(&v, bytes, 8);
+  return v;
+}
+
+}  // namespace
+
+// Every byte value at every position after a run of digits.
+TEST(DigitWords, LeadingDigitCountForEveryByte) {
+  for (int pos = 0; pos < 8; ++pos) {
+    for (int b = 0; b < 256; ++b) {
+      unsigned char bytes[8];
+      std::memset(bytes, '7', 8);
+      bytes[pos] = static_cast<unsigned char>(b);
+      const bool digit = b >= '0' && b <= '9';
+      EXPECT_EQ(numtext::scan_detail::leading_digit_bytes(word_of(bytes)), digit ? 8 : pos) << pos << " " << b;
+    }
+  }
+}
+
+// Random digit runs of every length followed by random bytes: the value of the run.
+TEST(DigitWords, LeadingDigitsValue) {
+  std::mt19937_64 rng(8);
+  for (int i = 0; i < 20000; ++i) {
+    unsigned char bytes[8];
+    const int n = static_cast<int>(rng() % 9);
+    std::uint64_t expected = 0;
+    for (int k = 0; k < 8; ++k) {
+      if (k < n) {
+        bytes[k] = static_cast<unsigned char>('0' + rng() % 10);
+        expected = expected * 10 + (bytes[k] - '0');
+      } else {
+        bytes[k] = static_cast<unsigned char>(rng());
+      }
+    }
+    EXPECT_EQ(numtext::scan_detail::leading_digits_value(word_of(bytes), n), expected);
+  }
+}
