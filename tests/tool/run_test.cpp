@@ -74,6 +74,24 @@ TEST_F(RunTest, ALineWithOneNegativeValueHasItsThirtyThreeBytes) {
   EXPECT_EQ(out.substr(sizeof expected), "1.0000000e+000 2.5000000e-001 \r\n");
 }
 
+TEST_F(RunTest, HalfwayTextsGoToTheNeighbourNearerZero) {
+  // Each pair's mean is the exact value of the halfway text's neighbour
+  // nearer to zero (and of the other record), so both differences are 0 only
+  // when the text was read that way: the even neighbour would leave +-1 or +-2.
+  struct Case {
+    const char* halfway;
+    const char* neighbour;
+  } cases[] = {{"9007199254740993", "9007199254740992"},
+               {"9007199254740995", "9007199254740994"},
+               {"18014398509481987", "18014398509481988"}};
+  for (const Case& c : cases) {
+    write_file(at("data.txt"), std::string("1 ") + c.halfway + "\n2 " + c.neighbour + "\n");
+    auto r = run_redirected(dir.path, "data.txt out.txt");
+    EXPECT_EQ(read_file(at("out.txt")), "1.0000000e+000 0.0000000e+000 \r\n2.0000000e+000 0.0000000e+000 \r\n")
+        << c.halfway;
+  }
+}
+
 // How the names arrive: the first token is the input's name, the next the
 // output's, wherever the line ends and blanks fall.
 struct NameCase {
