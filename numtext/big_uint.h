@@ -107,4 +107,21 @@ inline void subtract(Uint& a, const Uint& b) {
   while (a.used > 0 && a.limb[a.used - 1] == 0) --a.used;
 }
 
+// Restoring division, one quotient bit at a time: returns floor(num / den),
+// which must be below 2^(top + 1) (top < 64), and leaves the remainder in num;
+// den ends as it started.
+inline std::uint64_t divide(Uint& num, Uint& den, int top) {
+  assert(top >= 0 && top < 64);
+  shift_left(den, top);
+  std::uint64_t q = 0;
+  for (int bit = top; bit >= 0; --bit) {
+    if (compare(num, den) >= 0) {
+      subtract(num, den);
+      q |= std::uint64_t{1} << bit;
+    }
+    if (bit > 0) shift_right1(den);
+  }
+  return q;
+}
+
 }  // namespace numtext::big

@@ -92,18 +92,10 @@ void exact_record(const Scaled& s, DigitRecord& r) {
   const int two = s.e + s.p;
   if (s.p >= 0) big::mul_pow5(num, s.p); else big::mul_pow5(den, -s.p);
   if (two >= 0) big::shift_left(num, two); else big::shift_left(den, -two);
-  // q < 10^18 < 2^60: restoring division, one quotient bit at a time.
+  // q < 10^18 < 2^60.
   constexpr int kQuotientBits = 60;
   static_assert(10 * kRecordHigh <= std::uint64_t{1} << kQuotientBits);
-  big::shift_left(den, kQuotientBits);
-  std::uint64_t q = 0;
-  for (int i = kQuotientBits; i >= 0; --i) {
-    if (big::compare(num, den) >= 0) {
-      big::subtract(num, den);
-      q |= std::uint64_t{1} << i;
-    }
-    if (i > 0) big::shift_right1(den);
-  }
+  const std::uint64_t q = big::divide(num, den, kQuotientBits);
   big::shift_left(num, 1);  // 2 * remainder against den
   finish(s, q, big::compare(num, den) >= 0, r);
 }

@@ -102,16 +102,7 @@ std::uint64_t exact_decimal_bits(const unsigned char* text, std::size_t len) {
     big::shift_left(g_den, -k);
   }
   b -= k;
-  // Restoring division: quotient bits kQuotientTop down to 0.
-  big::shift_left(g_den, kQuotientTop);
-  std::uint64_t x = 0;
-  for (int bit = kQuotientTop; bit >= 0; --bit) {
-    if (big::compare(g_num, g_den) >= 0) {
-      big::subtract(g_num, g_den);
-      x |= std::uint64_t{1} << bit;
-    }
-    big::shift_right1(g_den);
-  }
+  const std::uint64_t x = big::divide(g_num, g_den, kQuotientTop);
   return round_to_bits(x, !big::is_zero(g_num), b);
 }
 
