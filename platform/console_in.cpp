@@ -22,13 +22,16 @@ StdIn g_in;
 constexpr int kEnd = -1;
 constexpr unsigned char kCtrlZ = 0x1A;
 
-bool fill() {
+// Reads the next block after the first `keep` bytes of the buffer, which
+// stay; returns false (and leaves those bytes) at the end of input.
+bool fill(std::size_t keep = 0) {
+  g_in.pos = 0;
+  g_in.len = keep;
   if (g_in.ended) return false;
   for (;;) {
-    ssize_t got = ::read(STDIN_FILENO, g_in.buf, sizeof g_in.buf);
+    ssize_t got = ::read(STDIN_FILENO, g_in.buf + keep, sizeof g_in.buf - keep);
     if (got > 0) {
-      g_in.pos = 0;
-      g_in.len = static_cast<std::size_t>(got);
+      g_in.len = keep + static_cast<std::size_t>(got);
       return true;
     }
     if (got < 0 && errno == EINTR) continue;
@@ -75,13 +78,7 @@ int peek(bool& read_ended) {
     if (g_in.pos + 1 == g_in.len) {
       // The pair may straddle two blocks: look into the next one.
       g_in.buf[0] = '\r';
-      ssize_t got;
-      do {
-        got = ::read(STDIN_FILENO, g_in.buf + 1, sizeof g_in.buf - 1);
-      } while (got < 0 && errno == EINTR);
-      g_in.pos = 0;
-      g_in.len = 1 + (got > 0 ? static_cast<std::size_t>(got) : 0);
-      if (got <= 0) g_in.ended = true;
+      fill(1);
     }
     if (g_in.pos + 1 < g_in.len && g_in.buf[g_in.pos + 1] == '\n') {
       ++g_in.pos;

@@ -140,9 +140,10 @@ Ending finish(PtyRun& run) {
     }
     read_some(run, 20);
   }
-  while (read_some(run, 20) && ::poll(nullptr, 0, 0) == 0) {
+  // Whatever the terminal still holds of the program's output.
+  for (;;) {
     struct pollfd p = {run.master, POLLIN, 0};
-    if (::poll(&p, 1, 20) <= 0) break;
+    if (::poll(&p, 1, 20) <= 0 || !read_some(run, 0)) break;
   }
   return decode(status);
 }
