@@ -2,6 +2,9 @@
 // significant digits, the intermediate of the real-number conversions.
 #pragma once
 #include "numtext/exact_switch.h"
+#include "numtext/pow10_table.h"
+#include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,16 +20,20 @@ struct DigitRecord {
   const char* marker;    // "1#INF", "1#IND", "1#QNAN", "1#SNAN", or nullptr
 };
 
-
-// The record of any double.
-void digit_record(double v, DigitRecord& r);
+// The record of any double. The common case, a finite non-zero double whose
+// rounding the fast path proves, is inlined into the renderers.
+inline void digit_record(double v, DigitRecord& r);
 
 // Finite non-zero v only. Fills r and returns true when 128-bit arithmetic
 // proves the rounding decision; returns false ("unsure") otherwise.
-bool digit_record_fast(double v, DigitRecord& r);
+inline bool digit_record_fast(double v, DigitRecord& r);
 
 // Finite non-zero v only: the record by exact big-integer division.
 void digit_record_exact(double v, DigitRecord& r);
+
+// Zeros, infinities and NaNs, and the finite values the fast path is unsure
+// of or that the exact-path switch sends to the exact path.
+void digit_record_slow(double v, DigitRecord& r);
 
 // floor(b * log10(2)) for b in [-1074, 1023].
 constexpr int floor_log10_pow2(int b) {
@@ -39,5 +46,110 @@ constexpr int floor_log10_pow2(int b) {
 // The record's digits as text, trailing zeros dropped ("0" for zero), or the
 // marker. Returns the length (at most 17).
 std::size_t record_text(const DigitRecord& r, char* out);
+
+namespace record_detail {
+
+// A finite non-zero double as m * 2^e with the scale p that brings it into
+// [10^16, 10^18): with b = floor(log2 |v|), p = 16 - floor(b * log10(2)).
+struct Scaled {
+  std::uint64_t m;  // 1 <= m < 2^53
+  int e;            // -1074 <= e <= 971
+  int p;            // kPow10Min <= p <= kPow10Max
+  bool negative;
+};
+
+inline Scaled decompose(double v) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const int field = static_cast<int>((bits >> 52) & 0x7ff);
+  Scaled s;
+  s.negative = (bits >> 63) != 0;
+  s.m = bits & ((std::uint64_t{1} << 52) - 1);
+  // b = floor(log2 |v|). Only a subnormal needs a bit scan, which is kept
+  // off the common path: its destination register would tie each
+  // conversion to the one before.
+  int b;
+  if (field == 0) {
+    s.e = -1074;
+    b = s.e + 63 - std::countl_zero(s.m);
+  } else {
+    s.m |= std::uint64_t{1} << 52;
+    s.e = field - 1075;
+    b = field - 1023;
+  }
+  s.p = 16 - floor_log10_pow2(b);
+  assert(s.p >= kPow10Min && s.p <= kPow10Max);
+  return s;
+}
+
+// The scaled value y = |v| * 10^p lies in [10^16, 10^18). q = floor(y), and
+// `upper_half` says whether y - q >= 1/2. Rounds to the 17-digit record.
+inline void finish(const Scaled& s, std::uint64_t q, bool upper_half, DigitRecord& r) {
+  assert(q >= kRecordLow && q < 10 * kRecordHigh);
+  // With 18 integer digits the 18th is q's last; with 17 the fraction
+  // decides. Either is about as likely, so both are formed and one is
+  // picked by a mask rather than a branch that would often be mispredicted.
+  const std::uint64_t wide = q >= kRecordHigh ? 1 : 0;
+  const std::uint64_t pick_wide = 0 - wide;
+  std::uint64_t digits = ((q + 5) / 10 & pick_wide) | ((q + (upper_half ? 1 : 0)) & ~pick_wide);
+  int exponent = 17 - s.p + static_cast<int>(wide);
+  if (digits == kRecordHigh) {  // all nines carried into a new leading digit
+    digits = kRecordLow;
+    ++exponent;
+  }
+  r.negative = s.negative;
+  r.exponent = exponent;
+  r.digits = digits;
+  r.marker = nullptr;
+}
+
+inline bool fast_record(const Scaled& s, DigitRecord& r) {
+  const int lead = s.e == -1074 ? std::countl_zero(s.m) : 11;  // 2^52 <= m of a normal
+  const std::uint64_t m = s.m << lead;  // 2^63 <= m < 2^64
+  const Pow10& t = kPow10[s.p - kPow10Min];
+  using u128 = unsigned __int128;
+  // m * T = H * 2^64 + L; the true m * 10^p / 2^binexp lies in
+  // [m * T, m * T + m), so y * 2^sh lies in [H, H + 2).
+  const u128 high = static_cast<u128>(m) * t.hi;
+  const u128 low = static_cast<u128>(m) * t.lo;
+  const u128 h = high + (low >> 64);
+  const int sh = -(s.e - lead + t.binexp + 64);
+  // H >= 2^126 and y < 10^18 < 2^60 give sh >= 67; H < 2^128 and
+  // y >= 10^16 > 2^53 give sh <= 75. So the integer part q lies wholly in
+  // the upper 64 bits of H, above the lowest sh - 64 (3 to 11) of them,
+  // which with the lower 64 bits form the fraction f = y * 2^sh - q * 2^sh.
+  assert(sh >= 67 && sh <= 75);
+  const int up = sh - 64;
+  const std::uint64_t top = static_cast<std::uint64_t>(h >> 64);
+  const std::uint64_t bottom = static_cast<std::uint64_t>(h);
+  const std::uint64_t q = top >> up;
+  const std::uint64_t f_top = top & ((std::uint64_t{1} << up) - 1);  // f = f_top * 2^64 + bottom
+  const std::uint64_t half_top = std::uint64_t{1} << (up - 1);       // 1/2 = half_top * 2^64
+  constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
+  // The true fraction lies in [f, f + 2) units of 2^-sh. floor(y) may be
+  // q + 1 when f >= 2^sh - 2: f_top all ones and bottom >= 2^64 - 2.
+  if (f_top == (half_top << 1) - 1 && bottom >= kAllOnes - 1) return false;
+  if (q < kRecordLow) return false;  // only when y is within the slack of 10^16
+  // With 17 integer digits the half decides, unsure when f = 1/2 - 1 unit:
+  // f_top = half_top - 1 and bottom all ones.
+  if (f_top == half_top - 1 && bottom == kAllOnes && q < kRecordHigh) return false;
+  finish(s, q, f_top >= half_top, r);
+  return true;
+}
+
+}  // namespace record_detail
+
+inline bool digit_record_fast(double v, DigitRecord& r) {
+  return record_detail::fast_record(record_detail::decompose(v), r);
+}
+
+inline void digit_record(double v, DigitRecord& r) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  // Zero (exponent field and fraction all zero) and the non-finite values
+  // (exponent field all ones) go the slow way, and so does everything when
+  // the exact path is forced.
+  const bool ordinary = (bits << 1) != 0 && ((bits >> 52) & 0x7ff) != 0x7ff;
+  if (ordinary && !testing::force_exact && record_detail::fast_record(record_detail::decompose(v), r)) return;
+  digit_record_slow(v, r);
+}
 
 }  // namespace numtext
