@@ -85,13 +85,15 @@ inline Scaled decompose(double v) {
 // `upper_half` says whether y - q >= 1/2. Rounds to the 17-digit record.
 inline void finish(const Scaled& s, std::uint64_t q, bool upper_half, DigitRecord& r) {
   assert(q >= kRecordLow && q < 10 * kRecordHigh);
-  // With 18 integer digits the 18th is q's last; with 17 the fraction
-  // decides. Either is about as likely, so both are formed and one is
-  // picked by a mask rather than a branch that would often be mispredicted.
-  const std::uint64_t wide = q >= kRecordHigh ? 1 : 0;
-  const std::uint64_t pick_wide = 0 - wide;
-  std::uint64_t digits = ((q + 5) / 10 & pick_wide) | ((q + (upper_half ? 1 : 0)) & ~pick_wide);
-  int exponent = 17 - s.p + static_cast<int>(wide);
+  // With 18 integer digits the 18th is q's last: (q + 5) / 10. With 17 the
+  // fraction decides: q + u, u = 1 for the upper half, which is also
+  // (10q + 5u + 5) / 10. So one division serves both, on q or 10q + 5u
+  // (below 10^18 < 2^60), picked without a branch: either case is about as
+  // likely, and a branch on it would often be mispredicted.
+  const bool wide = q >= kRecordHigh;
+  const std::uint64_t narrow = 10 * q + (upper_half ? 5 : 0);
+  std::uint64_t digits = ((wide ? q : narrow) + 5) / 10;
+  int exponent = 17 - s.p + (wide ? 1 : 0);
   if (digits == kRecordHigh) {  // all nines carried into a new leading digit
     digits = kRecordLow;
     ++exponent;
@@ -103,7 +105,7 @@ inline void finish(const Scaled& s, std::uint64_t q, bool upper_half, DigitRecor
 }
 
 inline bool fast_record(const Scaled& s, DigitRecord& r) {
-  const int lead = s.e == -1074 ? std::countl_zero(s.m) : 11;  // 2^52 <= m of a normal
+  const int lead = (s.m >> 52) != 0 ? 11 : std::countl_zero(s.m);  // a normal's m has bit 52 set
   const std::uint64_t m = s.m << lead;  // 2^63 <= m < 2^64
   const Pow10& t = kPow10[s.p - kPow10Min];
   using u128 = unsigned __int128;
@@ -136,6 +138,17 @@ inline bool fast_record(const Scaled& s, DigitRecord& r) {
   return true;
 }
 
+// A normal double (exponent field neither all zeros nor all ones).
+inline Scaled decompose_normal(std::uint64_t bits) {
+  const int field = static_cast<int>((bits >> 52) & 0x7ff);
+  Scaled s;
+  s.negative = (bits >> 63) != 0;
+  s.m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+  s.e = field - 1075;
+  s.p = 16 - floor_log10_pow2(field - 1023);
+  return s;
+}
+
 }  // namespace record_detail
 
 inline bool digit_record_fast(double v, DigitRecord& r) {
@@ -144,11 +157,14 @@ inline bool digit_record_fast(double v, DigitRecord& r) {
 
 inline void digit_record(double v, DigitRecord& r) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-  // Zero (exponent field and fraction all zero) and the non-finite values
-  // (exponent field all ones) go the slow way, and so does everything when
-  // the exact path is forced.
-  const bool ordinary = (bits << 1) != 0 && ((bits >> 52) & 0x7ff) != 0x7ff;
-  if (ordinary && !testing::force_exact && record_detail::fast_record(record_detail::decompose(v), r)) return;
+  // Normal doubles take the fast path here. Zeros, subnormals and the
+  // non-finite values go the slow way, and so does everything when the
+  // exact path is forced.
+  const std::uint64_t field = (bits >> 52) & 0x7ff;
+  if (field - 1 < 0x7fe && !testing::force_exact &&
+      record_detail::fast_record(record_detail::decompose_normal(bits), r)) {
+    return;
+  }
   digit_record_slow(v, r);
 }
 

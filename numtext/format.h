@@ -28,9 +28,16 @@ struct Piece {
   bool has_line_feed;     // kText: the run holds a line feed
   unsigned char width;    // field width of a real conversion (at most 255)
   unsigned char precision;
+  bool fixed;             // "%14.7e" or "%14.5g", which have layouts of their own
   const char* text;       // kText: the run, pointing into the format string
   std::size_t len;
+  // kText: the run as it reaches the buffer (each line feed as CR LF) when
+  // that takes at most kShortText bytes; short_len is its length, 0 if longer.
+  unsigned char short_len;
+  char short_text[16];
 };
+
+inline constexpr std::size_t kShortText = 16;
 
 inline constexpr int kMaxPieces = 12;
 
@@ -41,6 +48,14 @@ struct PreparedFormat {
   int count;
   Piece piece[kMaxPieces];
   const char* rest;  // the part of the format not prepared; "" when all fit
+  // Buffer room that lets the whole format be written straight into it
+  // without a check per piece: the pieces' longest output and the bytes a
+  // whole-word store may touch beyond it. 0 when the format cannot go that
+  // way: a piece has no such bound (a string, a long run of text) or the
+  // format did not fit the pieces.
+  std::size_t direct_room;
+  int conversions;  // the arguments the pieces take
+  int line_feeds;   // in the text runs: each reaches the buffer as two bytes
 };
 
 // Takes `fmt` apart into f.

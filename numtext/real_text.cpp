@@ -256,15 +256,35 @@ std::uint64_t right_aligned(std::uint64_t t, int len, bool minus) {
   return (t << (8 * (8 - len)) | kBlanks >> (8 * len)) ^ sign;
 }
 
+// The sign and three digits of x (|x| <= 999) as four characters.
+constexpr std::uint32_t exponent_chars(int x) {
+  const std::uint32_t mag = static_cast<std::uint32_t>(x < 0 ? -x : x);
+  const std::uint32_t sign = x < 0 ? '-' : '+';
+  return sign | ('0' + mag / 100) << 8 | ('0' + mag / 10 % 10) << 16 | ('0' + mag % 10) << 24;
+}
+
+// Those of every exponent a double's text shows: k - 1 with k from -323 to
+// 309, and one more after a carry into a new digit.
+constexpr int kShownExponentMin = -324;
+constexpr int kShownExponentMax = 309;
+struct ExponentTable {
+  std::uint32_t chars[kShownExponentMax - kShownExponentMin + 1];
+};
+constexpr ExponentTable make_exponent_table() {
+  ExponentTable t{};
+  for (int x = kShownExponentMin; x <= kShownExponentMax; ++x) t.chars[x - kShownExponentMin] = exponent_chars(x);
+  return t;
+}
+constexpr ExponentTable kExponentTable = make_exponent_table();
+
 // "e", the sign and the three digits of x (|x| <= 999) in the lowest five
-// bytes.
+// bytes; from the table for the exponents of doubles.
 std::uint64_t exponent_word(int x) {
   assert(x >= -999 && x <= 999);
-  const std::uint32_t mag = static_cast<std::uint32_t>(x < 0 ? -x : x);
-  const std::uint64_t sign = x < 0 ? '-' : '+';
-  const std::uint32_t tens = mag % 100;
-  const std::uint64_t digits = (mag / 100) | (tens / 10) << 8 | (tens % 10) << 16;
-  return 'e' | sign << 8 | (digits | 0x303030u) << 16;
+  const std::uint64_t chars = x >= kShownExponentMin && x <= kShownExponentMax
+                                  ? kExponentTable.chars[x - kShownExponentMin]
+                                  : exponent_chars(x);
+  return 'e' | chars << 8;
 }
 
 // The record rounded to n digits in one division. The general rounding cuts
