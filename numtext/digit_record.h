@@ -127,13 +127,18 @@ inline bool fast_record(const Scaled& s, DigitRecord& r) {
   const std::uint64_t f_top = top & ((std::uint64_t{1} << up) - 1);  // f = f_top * 2^64 + bottom
   const std::uint64_t half_top = std::uint64_t{1} << (up - 1);       // 1/2 = half_top * 2^64
   constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
-  // The true fraction lies in [f, f + 2) units of 2^-sh. floor(y) may be
-  // q + 1 when f >= 2^sh - 2: f_top all ones and bottom >= 2^64 - 2.
-  if (f_top == (half_top << 1) - 1 && bottom >= kAllOnes - 1) return false;
-  if (q < kRecordLow) return false;  // only when y is within the slack of 10^16
-  // With 17 integer digits the half decides, unsure when f = 1/2 - 1 unit:
-  // f_top = half_top - 1 and bottom all ones.
-  if (f_top == half_top - 1 && bottom == kAllOnes && q < kRecordHigh) return false;
+  // The true fraction lies in [f, f + 2) units of 2^-sh, so the decisions
+  // are unsure only with bottom >= 2^64 - 2 (practically never):
+  if (bottom >= kAllOnes - 1) {
+    // floor(y) may be q + 1 when f >= 2^sh - 2: f_top all ones.
+    if (f_top == (half_top << 1) - 1) return false;
+    // With 17 integer digits the half decides, unsure when f = 1/2 - 1
+    // unit: f_top = half_top - 1 and bottom all ones.
+    if (f_top == half_top - 1 && bottom == kAllOnes && q < kRecordHigh) return false;
+  }
+  // y >= 10^16, so q < 10^16 only when y lies within the slack of 10^16,
+  // with f >= 2^sh - 2: sent away above.
+  assert(q >= kRecordLow);
   finish(s, q, f_top >= half_top, r);
   return true;
 }
@@ -155,17 +160,18 @@ inline bool digit_record_fast(double v, DigitRecord& r) {
   return record_detail::fast_record(record_detail::decompose(v), r);
 }
 
-inline void digit_record(double v, DigitRecord& r) {
+// The record of a normal double when the fast path is sure of it; false
+// for every other v (zeros, subnormals, non-finite values, the unsure cases)
+// and for all when the exact path is forced: those take digit_record_slow.
+inline bool digit_record_quick(double v, DigitRecord& r) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-  // Normal doubles take the fast path here. Zeros, subnormals and the
-  // non-finite values go the slow way, and so does everything when the
-  // exact path is forced.
   const std::uint64_t field = (bits >> 52) & 0x7ff;
-  if (field - 1 < 0x7fe && !testing::force_exact &&
-      record_detail::fast_record(record_detail::decompose_normal(bits), r)) {
-    return;
-  }
-  digit_record_slow(v, r);
+  return field - 1 < 0x7fe && !testing::force_exact &&
+         record_detail::fast_record(record_detail::decompose_normal(bits), r);
+}
+
+inline void digit_record(double v, DigitRecord& r) {
+  if (!digit_record_quick(v, r)) digit_record_slow(v, r);
 }
 
 }  // namespace numtext
