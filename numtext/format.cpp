@@ -211,6 +211,18 @@ std::size_t direct_bound(const Piece& piece) {
   return 0;
 }
 
+// A format longer than one prepared set of pieces goes on piece set by set
+// from `rest`, with emit_pieces' arguments and counts.
+bool emit_rest(platform::OutStream& out, const char* rest, const Arg* args, int count, int& next, int& produced) {
+  while (*rest != '\0') {
+    PreparedFormat more;
+    prepare(more, rest);
+    if (!emit_pieces(out, more, args, count, next, produced)) return false;
+    rest = more.rest;
+  }
+  return true;
+}
+
 }  // namespace
 
 void prepare(PreparedFormat& f, const char* fmt) {
@@ -262,13 +274,7 @@ int emit(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int
   int next = 0;
   int produced = 0;
   if (!emit_pieces(out, f, args, count, next, produced)) return -1;
-  // A format longer than one prepared set of pieces goes on piece set by set.
-  for (const char* rest = f.rest; *rest != '\0';) {
-    PreparedFormat more;
-    prepare(more, rest);
-    if (!emit_pieces(out, more, args, count, next, produced)) return -1;
-    rest = more.rest;
-  }
+  if (*f.rest != '\0' && !emit_rest(out, f.rest, args, count, next, produced)) return -1;
   if (!platform::end_message(out)) return -1;
   return produced;
 }
