@@ -22,6 +22,10 @@ constexpr Arg real_arg(double v) { return Arg{Arg::kReal, v, 0, nullptr}; }
 constexpr Arg int_arg(std::int32_t v) { return Arg{Arg::kInt, 0.0, v, nullptr}; }
 constexpr Arg text_arg(const char* s) { return Arg{Arg::kText, 0.0, 0, s}; }
 
+// The longest run of text, as it reaches the buffer, that a piece keeps
+// ready to copy whole.
+inline constexpr std::size_t kShortText = 16;
+
 // One piece of a prepared format: a run of plain characters or a conversion.
 struct Piece {
   enum Kind : unsigned char { kText, kExponent, kGeneral, kInteger, kString } kind;
@@ -34,10 +38,8 @@ struct Piece {
   // kText: the run as it reaches the buffer (each line feed as CR LF) when
   // that takes at most kShortText bytes; short_len is its length, 0 if longer.
   unsigned char short_len;
-  char short_text[16];
+  char short_text[kShortText];
 };
-
-inline constexpr std::size_t kShortText = 16;
 
 inline constexpr int kMaxPieces = 12;
 
