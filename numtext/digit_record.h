@@ -104,7 +104,10 @@ inline void finish(const Scaled& s, std::uint64_t q, bool upper_half, DigitRecor
   r.marker = nullptr;
 }
 
-inline bool fast_record(const Scaled& s, DigitRecord& r) {
+// The scaled value y = |v| * 10^p by 128-bit arithmetic: q = floor(y) and
+// whether y - q >= 1/2, when the arithmetic proves both; false ("unsure")
+// otherwise.
+inline bool fast_scaled(const Scaled& s, std::uint64_t& q_out, bool& upper_half) {
   const int lead = (s.m >> 52) != 0 ? 11 : std::countl_zero(s.m);  // a normal's m has bit 52 set
   const std::uint64_t m = s.m << lead;  // 2^63 <= m < 2^64
   const Pow10& t = kPow10[s.p - kPow10Min];
@@ -139,8 +142,23 @@ inline bool fast_record(const Scaled& s, DigitRecord& r) {
   // y >= 10^16, so q < 10^16 only when y lies within the slack of 10^16,
   // with f >= 2^sh - 2: sent away above.
   assert(q >= kRecordLow);
-  finish(s, q, f_top >= half_top, r);
+  q_out = q;
+  upper_half = f_top >= half_top;
   return true;
+}
+
+inline bool fast_record(const Scaled& s, DigitRecord& r) {
+  std::uint64_t q;
+  bool upper_half;
+  if (!fast_scaled(s, q, upper_half)) return false;
+  finish(s, q, upper_half, r);
+  return true;
+}
+
+constexpr std::uint64_t pow10(int n) {
+  std::uint64_t v = 1;
+  for (; n > 0; --n) v *= 10;
+  return v;
 }
 
 // A normal double (exponent field neither all zeros nor all ones).
@@ -172,6 +190,65 @@ inline bool digit_record_quick(double v, DigitRecord& r) {
 
 inline void digit_record(double v, DigitRecord& r) {
   if (!digit_record_quick(v, r)) digit_record_slow(v, r);
+}
+
+// The record rounded half-up to its first N digits, as the real
+// conversions round it: the (N+1)-th digit alone decides, and a carry into
+// a new leading digit is taken back into N digits by raising the exponent.
+struct RoundedRecord {
+  bool negative;
+  int exponent;
+  std::uint64_t digits;  // in [10^(N-1), 10^N); 0 for zero
+};
+
+// From a record that is not a marker. Cutting D (17 digits) to N + 1
+// digits and adding 5 at the last, c = floor(D / 10^(16-N)) + 5 =
+// floor((D + 5 * 10^(16-N)) / 10^(16-N)), then floor(c / 10); since
+// floor(floor(a / b) / d) = floor(a / (b d)) for whole a and b, d > 0, that
+// is floor((D + 5 * 10^(16-N)) / 10^(17-N)): one division, far below 2^64.
+template <int N>
+constexpr RoundedRecord rounded_record(const DigitRecord& r) {
+  static_assert(N >= 1 && N <= 16);
+  constexpr std::uint64_t kCut = record_detail::pow10(17 - N);
+  RoundedRecord out{r.negative, r.exponent, (r.digits + kCut / 2) / kCut};
+  if (out.digits == record_detail::pow10(N)) {
+    out.digits = record_detail::pow10(N - 1);
+    ++out.exponent;
+  }
+  return out;
+}
+
+// The same for a normal double the fast path is sure of, straight from the
+// scaled value without the 17-digit record in between; false where
+// digit_record_quick is. With 18 integer digits the record is
+// D = floor((q + 5) / 10), with 17 it is q + u (u = 1 for the upper half),
+// so floor((D + 5 * 10^(16-N)) / 10^(17-N)) is floor((S + 5 * 10^(17-N)) /
+// 10^(18-N)) with S = q + 5, or S = 10 (q + u): for the former by the floor
+// rule above, for the latter by multiplying out. S < 10^18 + 5. A record
+// carried to 10^17 (its digits 10^16, its exponent one up) rounds here to
+// 10^N and so, like the record, to 10^(N-1) with the exponent one up.
+template <int N>
+inline bool rounded_record_quick(double v, RoundedRecord& out) {
+  static_assert(N >= 1 && N <= 16);
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t field = (bits >> 52) & 0x7ff;
+  if (field - 1 >= 0x7fe || testing::force_exact) return false;
+  const record_detail::Scaled s = record_detail::decompose_normal(bits);
+  std::uint64_t q;
+  bool upper_half;
+  if (!record_detail::fast_scaled(s, q, upper_half)) return false;
+  // Either case is about as likely: picked by a mask, not a branch that
+  // would often be mispredicted.
+  const std::uint64_t wide = q >= kRecordHigh ? 1 : 0;
+  const std::uint64_t pick_wide = 0 - wide;
+  const std::uint64_t scaled = ((q + 5) & pick_wide) | (10 * (q + (upper_half ? 1 : 0)) & ~pick_wide);
+  constexpr std::uint64_t kCut = record_detail::pow10(18 - N);
+  out = RoundedRecord{s.negative, 17 - s.p + static_cast<int>(wide), (scaled + kCut / 2) / kCut};
+  if (out.digits == record_detail::pow10(N)) {
+    out.digits = record_detail::pow10(N - 1);
+    ++out.exponent;
+  }
+  return true;
 }
 
 }  // namespace numtext

@@ -287,56 +287,32 @@ std::uint64_t exponent_word(int x) {
   return 'e' | chars << 8;
 }
 
-// The record rounded to n digits in one division. The general rounding cuts
-// c = floor(D / 10^(16-n)) and takes floor((c + 5) / 10); since
-// c + 5 = floor((D + 5 * 10^(16-n)) / 10^(16-n)) and floor(floor(a / b) / 10)
-// = floor(a / (10 b)) for whole a, b > 0, that is
-// floor((D + 5 * 10^(16-n)) / 10^(17-n)). D < 10^17 keeps the sum far
-// below 2^64. A carry into a new digit gives 10^n, taken back to 10^(n-1)
-// with the exponent raised, as the general rounding does.
-template <int N>
-Rounded round_to(const DigitRecord& r) {
-  static_assert(N >= 1 && N < kRecordDigits);
-  constexpr std::uint64_t kCut = kPowers.v[kRecordDigits - N];
-  Rounded out{(r.digits + kCut / 2) / kCut, r.exponent};
-  if (out.digits == kPowers.v[N]) {
-    out.digits = kPowers.v[N - 1];
-    ++out.exponent;
-  }
-  return out;
-}
-
-}  // namespace
-
-std::size_t exponent_14_7(const DigitRecord& r, char* out) {
-  if (r.marker != nullptr) return exponent_layout(r, 7, 14, out);
-  const Rounded d = round_to<8>(r);
+// "%14.7e" of the record rounded to 8 digits.
+inline std::size_t put_14_7(const RoundedRecord& d, char* out) {
   // x = k - 1, and 0 for the zero record (exponent 0, no digits).
-  const int x = d.exponent - (r.digits != 0 ? 1 : 0);
+  const int x = d.exponent - (d.digits != 0 ? 1 : 0);
   out[0] = '-';
-  char* const p = out + (r.negative ? 1 : 0);
+  char* const p = out + (d.negative ? 1 : 0);
   const std::uint64_t c = eight_digits(static_cast<std::uint32_t>(d.digits));
   // d1 "." d2..d7, then d6 d7 d8 "e" and the exponent over the last two.
   store_word(p, (c & 0xff) | std::uint64_t{'.'} << 8 | (c & ~std::uint64_t{0xff}) << 8);
   store_word(p + 6, c >> 40 | exponent_word(x) << 24);
-  return r.negative ? 15 : 14;
+  return d.negative ? 15 : 14;
 }
 
-std::size_t general_14_5(const DigitRecord& r, char* out) {
-  if (r.marker != nullptr) return general_layout(r, 5, 14, out);
+// "%14.5g" of the record rounded to 5 digits.
+inline std::size_t put_14_5(const RoundedRecord& d, char* out) {
   // Blanks in front, then the text in one or two words ending at column 14.
   store_word(out, kBlanks);
-  if (r.digits == 0) {
+  if (d.digits == 0) {
     store_word(out + 6, right_aligned('0', 1, false));
     return 14;
   }
-  const Rounded d = round_to<5>(r);
   const int k = d.exponent;
   const std::uint64_t c = eight_digits(static_cast<std::uint32_t>(d.digits)) >> 24;  // d1..d5
   // Digits left once trailing zeros go: up to the last byte that is not "0"
-  // (d1 never is).
-  // (Compared byte by byte: a bit scan here would wait on the previous
-  // conversion through its destination register.)
+  // (d1 never is). Compared byte by byte: a bit scan here would wait on the
+  // previous conversion through its destination register.
   const std::uint64_t nonzero = c ^ 0x3030303030u;
   const int used = 1 + (nonzero > 0xff ? 1 : 0) + (nonzero > 0xffff ? 1 : 0) + (nonzero > 0xffffff ? 1 : 0) +
                    (nonzero > 0xffffffff ? 1 : 0);
@@ -350,7 +326,7 @@ std::size_t general_14_5(const DigitRecord& r, char* out) {
       len = used + 1;
     }
     store_word(out + 6, exponent_word(x) << 24);
-    store_word(out + 1, right_aligned(m, len, r.negative));
+    store_word(out + 1, right_aligned(m, len, d.negative));
     return 14;
   }
   if (k > 0) {
@@ -361,25 +337,47 @@ std::size_t general_14_5(const DigitRecord& r, char* out) {
       t |= std::uint64_t{'.'} << (8 * k) | (c >> (8 * k) & low_bytes(used - k)) << (8 * (k + 1));
       len = used + 1;
     }
-    store_word(out + 6, right_aligned(t, len, r.negative));
+    store_word(out + 6, right_aligned(t, len, d.negative));
     return 14;
   }
   // The digits at the end, then "0.", -k zeros (at most 3) in front of them.
   store_word(out + 6, (c & low_bytes(used)) << (8 * (8 - used)));
-  store_word(out + 6 - used, right_aligned(0x303030'2e30u & low_bytes(2 - k), 2 - k, r.negative));
+  store_word(out + 6 - used, right_aligned(0x303030'2e30u & low_bytes(2 - k), 2 - k, d.negative));
   return 14;
 }
 
+}  // namespace
+
+std::size_t exponent_14_7(const DigitRecord& r, char* out) {
+  return r.marker != nullptr ? exponent_layout(r, 7, 14, out) : put_14_7(rounded_record<8>(r), out);
+}
+
+std::size_t general_14_5(const DigitRecord& r, char* out) {
+  return r.marker != nullptr ? general_layout(r, 5, 14, out) : put_14_5(rounded_record<5>(r), out);
+}
+
+// The common case rounds straight from the scaled value; the rest goes
+// through the whole record.
 std::size_t render_e(double v, char* out) {
-  DigitRecord r;
-  digit_record(v, r);
-  return exponent_14_7(r, out);
+  RoundedRecord d;
+  if (!rounded_record_quick<8>(v, d)) {
+    DigitRecord r;
+    digit_record_slow(v, r);
+    if (r.marker != nullptr) return exponent_layout(r, 7, 14, out);
+    d = rounded_record<8>(r);
+  }
+  return put_14_7(d, out);
 }
 
 std::size_t render_g(double v, char* out) {
-  DigitRecord r;
-  digit_record(v, r);
-  return general_14_5(r, out);
+  RoundedRecord d;
+  if (!rounded_record_quick<5>(v, d)) {
+    DigitRecord r;
+    digit_record_slow(v, r);
+    if (r.marker != nullptr) return general_layout(r, 5, 14, out);
+    d = rounded_record<5>(r);
+  }
+  return put_14_5(d, out);
 }
 
 }  // namespace numtext
