@@ -20,8 +20,8 @@ struct DigitRecord {
   const char* marker;    // "1#INF", "1#IND", "1#QNAN", "1#SNAN", or nullptr
 };
 
-// The record of any double. The common case, a finite non-zero double whose
-// rounding the fast path proves, is inlined into the renderers.
+// The record of any double. The common case, a normal double whose rounding
+// the fast path proves, is inlined into the callers.
 inline void digit_record(double v, DigitRecord& r);
 
 // Finite non-zero v only. Fills r and returns true when 128-bit arithmetic
@@ -31,8 +31,9 @@ inline bool digit_record_fast(double v, DigitRecord& r);
 // Finite non-zero v only: the record by exact big-integer division.
 void digit_record_exact(double v, DigitRecord& r);
 
-// Zeros, infinities and NaNs, and the finite values the fast path is unsure
-// of or that the exact-path switch sends to the exact path.
+// The record of any double, out of line: where the inline fast path does
+// not answer (zeros, subnormals, infinities and NaNs, the values it is
+// unsure of, everything while the exact-path switch is on).
 void digit_record_slow(double v, DigitRecord& r);
 
 // floor(b * log10(2)) for b in [-1074, 1023].
