@@ -247,8 +247,9 @@ void store_word(char* out, std::uint64_t w) { std::memcpy(out, &w, sizeof w); }
 // The lowest n bytes of a word (0 <= n <= 7).
 constexpr std::uint64_t low_bytes(int n) { return (std::uint64_t{1} << (8 * n)) - 1; }
 
-// A text of 1 to 7 characters in the lowest bytes of t, moved to the end of
-// a word with blanks in front, and the "-" before it when `minus`.
+// The first len (1 to 7) characters of t (its lowest bytes; the bytes
+// above them are dropped), moved to the end of a word with blanks in front,
+// and the "-" before them when `minus`.
 std::uint64_t right_aligned(std::uint64_t t, int len, bool minus) {
   assert(len >= 1 && len <= 7);
   // Signs come in any order: a product, not a branch.
@@ -317,32 +318,25 @@ inline std::size_t put_14_5(const RoundedRecord& d, char* out) {
   const int used = 1 + (nonzero > 0xff ? 1 : 0) + (nonzero > 0xffff ? 1 : 0) + (nonzero > 0xffffff ? 1 : 0) +
                    (nonzero > 0xffffffff ? 1 : 0);
   const int x = k - 1;
+  // right_aligned keeps only the first len characters, so a text is built
+  // with all five digits and cut by its length.
   if (x < -4 || x >= 5) {
     // d1 ["." d2..] then the exponent field in columns 10 to 14.
-    std::uint64_t m = c & 0xff;
-    int len = 1;
-    if (used > 1) {
-      m |= std::uint64_t{'.'} << 8 | (c >> 8 & low_bytes(used - 1)) << 16;
-      len = used + 1;
-    }
+    const std::uint64_t m = (c & 0xff) | std::uint64_t{'.'} << 8 | (c & ~std::uint64_t{0xff}) << 8;
     store_word(out + 6, exponent_word(x) << 24);
-    store_word(out + 1, right_aligned(m, len, d.negative));
+    store_word(out + 1, right_aligned(m, used > 1 ? used + 1 : 1, d.negative));
     return 14;
   }
   if (k > 0) {
     // k digits (the zeros kept), then "." and the rest if any is left.
-    std::uint64_t t = c & low_bytes(k);
-    int len = k;
-    if (used > k) {
-      t |= std::uint64_t{'.'} << (8 * k) | (c >> (8 * k) & low_bytes(used - k)) << (8 * (k + 1));
-      len = used + 1;
-    }
-    store_word(out + 6, right_aligned(t, len, d.negative));
+    const std::uint64_t low = low_bytes(k);
+    const std::uint64_t t = (c & low) | std::uint64_t{'.'} << (8 * k) | (c & ~low) << 8;
+    store_word(out + 6, right_aligned(t, used > k ? used + 1 : k, d.negative));
     return 14;
   }
   // The digits at the end, then "0.", -k zeros (at most 3) in front of them.
-  store_word(out + 6, (c & low_bytes(used)) << (8 * (8 - used)));
-  store_word(out + 6 - used, right_aligned(0x303030'2e30u & low_bytes(2 - k), 2 - k, d.negative));
+  store_word(out + 6, c << (8 * (8 - used)));
+  store_word(out + 6 - used, right_aligned(0x303030'2e30u, 2 - k, d.negative));
   return 14;
 }
 
