@@ -2,6 +2,9 @@
 // significant digits, the intermediate of the real-number conversions.
 #pragma once
 #include "numtext/exact_switch.h"
+#include "numtext/pow10_table.h"
+#include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,16 +20,21 @@ struct DigitRecord {
   const char* marker;    // "1#INF", "1#IND", "1#QNAN", "1#SNAN", or nullptr
 };
 
-
-// The record of any double.
-void digit_record(double v, DigitRecord& r);
+// The record of any double. The common case, a normal double whose rounding
+// the fast path proves, is inlined into the callers.
+inline void digit_record(double v, DigitRecord& r);
 
 // Finite non-zero v only. Fills r and returns true when 128-bit arithmetic
 // proves the rounding decision; returns false ("unsure") otherwise.
-bool digit_record_fast(double v, DigitRecord& r);
+inline bool digit_record_fast(double v, DigitRecord& r);
 
 // Finite non-zero v only: the record by exact big-integer division.
 void digit_record_exact(double v, DigitRecord& r);
+
+// The record of any double, out of line: where the inline fast path does
+// not answer (zeros, subnormals, infinities and NaNs, the values it is
+// unsure of, everything while the exact-path switch is on).
+void digit_record_slow(double v, DigitRecord& r);
 
 // floor(b * log10(2)) for b in [-1074, 1023].
 constexpr int floor_log10_pow2(int b) {
@@ -39,5 +47,209 @@ constexpr int floor_log10_pow2(int b) {
 // The record's digits as text, trailing zeros dropped ("0" for zero), or the
 // marker. Returns the length (at most 17).
 std::size_t record_text(const DigitRecord& r, char* out);
+
+namespace record_detail {
+
+// A finite non-zero double as m * 2^e with the scale p that brings it into
+// [10^16, 10^18): with b = floor(log2 |v|), p = 16 - floor(b * log10(2)).
+struct Scaled {
+  std::uint64_t m;  // 1 <= m < 2^53
+  int e;            // -1074 <= e <= 971
+  int p;            // kPow10Min <= p <= kPow10Max
+  bool negative;
+};
+
+inline Scaled decompose(double v) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const int field = static_cast<int>((bits >> 52) & 0x7ff);
+  Scaled s;
+  s.negative = (bits >> 63) != 0;
+  s.m = bits & ((std::uint64_t{1} << 52) - 1);
+  // b = floor(log2 |v|). Only a subnormal needs a bit scan, which is kept
+  // off the common path: its destination register would tie each
+  // conversion to the one before.
+  int b;
+  if (field == 0) {
+    s.e = -1074;
+    b = s.e + 63 - std::countl_zero(s.m);
+  } else {
+    s.m |= std::uint64_t{1} << 52;
+    s.e = field - 1075;
+    b = field - 1023;
+  }
+  s.p = 16 - floor_log10_pow2(b);
+  assert(s.p >= kPow10Min && s.p <= kPow10Max);
+  return s;
+}
+
+// The scaled value y = |v| * 10^p lies in [10^16, 10^18). q = floor(y), and
+// `upper_half` says whether y - q >= 1/2. Rounds to the 17-digit record.
+inline void finish(const Scaled& s, std::uint64_t q, bool upper_half, DigitRecord& r) {
+  assert(q >= kRecordLow && q < 10 * kRecordHigh);
+  // With 18 integer digits the 18th is q's last: (q + 5) / 10. With 17 the
+  // fraction decides: q + u, u = 1 for the upper half, which is also
+  // (10q + 5u + 5) / 10. So one division serves both, on q or 10q + 5u
+  // (below 10^18 < 2^60), picked without a branch: either case is about as
+  // likely, and a branch on it would often be mispredicted.
+  const bool wide = q >= kRecordHigh;
+  const std::uint64_t narrow = 10 * q + (upper_half ? 5 : 0);
+  std::uint64_t digits = ((wide ? q : narrow) + 5) / 10;
+  int exponent = 17 - s.p + (wide ? 1 : 0);
+  if (digits == kRecordHigh) {  // all nines carried into a new leading digit
+    digits = kRecordLow;
+    ++exponent;
+  }
+  r.negative = s.negative;
+  r.exponent = exponent;
+  r.digits = digits;
+  r.marker = nullptr;
+}
+
+// The scaled value y = |v| * 10^p by 128-bit arithmetic: q = floor(y) and
+// whether y - q >= 1/2, when the arithmetic proves both; false ("unsure")
+// otherwise.
+inline bool fast_scaled(const Scaled& s, std::uint64_t& q_out, bool& upper_half) {
+  const int lead = (s.m >> 52) != 0 ? 11 : std::countl_zero(s.m);  // a normal's m has bit 52 set
+  const std::uint64_t m = s.m << lead;  // 2^63 <= m < 2^64
+  const Pow10& t = kPow10[s.p - kPow10Min];
+  using u128 = unsigned __int128;
+  // m * T = H * 2^64 + L; the true m * 10^p / 2^binexp lies in
+  // [m * T, m * T + m), so y * 2^sh lies in [H, H + 2).
+  const u128 high = static_cast<u128>(m) * t.hi;
+  const u128 low = static_cast<u128>(m) * t.lo;
+  const u128 h = high + (low >> 64);
+  const int sh = -(s.e - lead + t.binexp + 64);
+  // H >= 2^126 and y < 10^18 < 2^60 give sh >= 67; H < 2^128 and
+  // y >= 10^16 > 2^53 give sh <= 75. So the integer part q lies wholly in
+  // the upper 64 bits of H, above the lowest sh - 64 (3 to 11) of them,
+  // which with the lower 64 bits form the fraction f = y * 2^sh - q * 2^sh.
+  assert(sh >= 67 && sh <= 75);
+  const int up = sh - 64;
+  const std::uint64_t top = static_cast<std::uint64_t>(h >> 64);
+  const std::uint64_t bottom = static_cast<std::uint64_t>(h);
+  const std::uint64_t q = top >> up;
+  const std::uint64_t f_top = top & ((std::uint64_t{1} << up) - 1);  // f = f_top * 2^64 + bottom
+  const std::uint64_t half_top = std::uint64_t{1} << (up - 1);       // 1/2 = half_top * 2^64
+  constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
+  // The true fraction lies in [f, f + 2) units of 2^-sh, so the decisions
+  // are unsure only with bottom >= 2^64 - 2 (practically never):
+  if (bottom >= kAllOnes - 1) {
+    // floor(y) may be q + 1 when f >= 2^sh - 2: f_top all ones.
+    if (f_top == (half_top << 1) - 1) return false;
+    // With 17 integer digits the half decides, unsure when f = 1/2 - 1
+    // unit: f_top = half_top - 1 and bottom all ones.
+    if (f_top == half_top - 1 && bottom == kAllOnes && q < kRecordHigh) return false;
+  }
+  // y >= 10^16, so q < 10^16 only when y lies within the slack of 10^16,
+  // with f >= 2^sh - 2: sent away above.
+  assert(q >= kRecordLow);
+  q_out = q;
+  upper_half = f_top >= half_top;
+  return true;
+}
+
+inline bool fast_record(const Scaled& s, DigitRecord& r) {
+  std::uint64_t q;
+  bool upper_half;
+  if (!fast_scaled(s, q, upper_half)) return false;
+  finish(s, q, upper_half, r);
+  return true;
+}
+
+constexpr std::uint64_t pow10(int n) {
+  std::uint64_t v = 1;
+  for (; n > 0; --n) v *= 10;
+  return v;
+}
+
+// A normal double (exponent field neither all zeros nor all ones).
+inline Scaled decompose_normal(std::uint64_t bits) {
+  const int field = static_cast<int>((bits >> 52) & 0x7ff);
+  Scaled s;
+  s.negative = (bits >> 63) != 0;
+  s.m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+  s.e = field - 1075;
+  s.p = 16 - floor_log10_pow2(field - 1023);
+  return s;
+}
+
+}  // namespace record_detail
+
+inline bool digit_record_fast(double v, DigitRecord& r) {
+  return record_detail::fast_record(record_detail::decompose(v), r);
+}
+
+// The record of a normal double when the fast path is sure of it; false
+// for every other v (zeros, subnormals, non-finite values, the unsure cases)
+// and for all when the exact path is forced: those take digit_record_slow.
+inline bool digit_record_quick(double v, DigitRecord& r) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t field = (bits >> 52) & 0x7ff;
+  return field - 1 < 0x7fe && !testing::force_exact &&
+         record_detail::fast_record(record_detail::decompose_normal(bits), r);
+}
+
+inline void digit_record(double v, DigitRecord& r) {
+  if (!digit_record_quick(v, r)) digit_record_slow(v, r);
+}
+
+// The record rounded half-up to its first N digits, as the real
+// conversions round it: the (N+1)-th digit alone decides, and a carry into
+// a new leading digit is taken back into N digits by raising the exponent.
+struct RoundedRecord {
+  bool negative;
+  int exponent;
+  std::uint64_t digits;  // in [10^(N-1), 10^N); 0 for zero
+};
+
+// From a record that is not a marker. Cutting D (17 digits) to N + 1
+// digits and adding 5 at the last, c = floor(D / 10^(16-N)) + 5 =
+// floor((D + 5 * 10^(16-N)) / 10^(16-N)), then floor(c / 10); since
+// floor(floor(a / b) / d) = floor(a / (b d)) for whole a and b, d > 0, that
+// is floor((D + 5 * 10^(16-N)) / 10^(17-N)): one division, far below 2^64.
+template <int N>
+constexpr RoundedRecord rounded_record(const DigitRecord& r) {
+  static_assert(N >= 1 && N <= 16);
+  constexpr std::uint64_t kCut = record_detail::pow10(17 - N);
+  RoundedRecord out{r.negative, r.exponent, (r.digits + kCut / 2) / kCut};
+  if (out.digits == record_detail::pow10(N)) {
+    out.digits = record_detail::pow10(N - 1);
+    ++out.exponent;
+  }
+  return out;
+}
+
+// The same for a normal double the fast path is sure of, straight from the
+// scaled value without the 17-digit record in between; false where
+// digit_record_quick is. With 18 integer digits the record is
+// D = floor((q + 5) / 10), with 17 it is q + u (u = 1 for the upper half),
+// so floor((D + 5 * 10^(16-N)) / 10^(17-N)) is floor((S + 5 * 10^(17-N)) /
+// 10^(18-N)) with S = q + 5, or S = 10 (q + u): for the former by the floor
+// rule above, for the latter by multiplying out. S < 10^18 + 5. A record
+// carried to 10^17 (its digits 10^16, its exponent one up) rounds here to
+// 10^N and so, like the record, to 10^(N-1) with the exponent one up.
+template <int N>
+inline bool rounded_record_quick(double v, RoundedRecord& out) {
+  static_assert(N >= 1 && N <= 16);
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t field = (bits >> 52) & 0x7ff;
+  if (field - 1 >= 0x7fe || testing::force_exact) return false;
+  const record_detail::Scaled s = record_detail::decompose_normal(bits);
+  std::uint64_t q;
+  bool upper_half;
+  if (!record_detail::fast_scaled(s, q, upper_half)) return false;
+  // Either case is about as likely: picked by a mask, not a branch that
+  // would often be mispredicted.
+  const std::uint64_t wide = q >= kRecordHigh ? 1 : 0;
+  const std::uint64_t pick_wide = 0 - wide;
+  const std::uint64_t scaled = ((q + 5) & pick_wide) | (10 * (q + (upper_half ? 1 : 0)) & ~pick_wide);
+  constexpr std::uint64_t kCut = record_detail::pow10(18 - N);
+  out = RoundedRecord{s.negative, 17 - s.p + static_cast<int>(wide), (scaled + kCut / 2) / kCut};
+  if (out.digits == record_detail::pow10(N)) {
+    out.digits = record_detail::pow10(N - 1);
+    ++out.exponent;
+  }
+  return true;
+}
 
 }  // namespace numtext

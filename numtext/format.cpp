@@ -36,6 +36,7 @@ void parse_conversion(const char*& p, Piece& piece) {
   piece.width = static_cast<unsigned char>(width);
   piece.precision = static_cast<unsigned char>(precision < 0 ? 6 : precision);
   piece.has_line_feed = false;
+  piece.fixed = false;
   piece.text = start;
   switch (*p) {
     case 'e': piece.kind = Piece::kExponent; break;
@@ -53,11 +54,12 @@ void parse_conversion(const char*& p, Piece& piece) {
       piece.kind = Piece::kText;
       if (*p != '\0') ++p;
       piece.len = static_cast<std::size_t>(p - start);
-      piece.has_line_feed = std::memchr(start, '\n', piece.len) != nullptr;
       return;
   }
   ++p;
   piece.len = static_cast<std::size_t>(p - start);
+  piece.fixed = width == 14 && ((piece.kind == Piece::kExponent && precision == 7) ||
+                                (piece.kind == Piece::kGeneral && precision == 5));
 }
 
 std::size_t integer_text(std::int32_t v, char* out) {
@@ -77,7 +79,11 @@ std::size_t integer_text(std::int32_t v, char* out) {
   return len;
 }
 
+// A real conversion into `out`, which has room for max(width, kMaxRealText)
+// bytes and 16 more. The program's own two conversions take the layouts made
+// for them.
 std::size_t real_field(const Piece& piece, double v, char* out) {
+  if (piece.fixed) return piece.kind == Piece::kExponent ? render_e(v, out) : render_g(v, out);
   DigitRecord r;
   digit_record(v, r);
   return piece.kind == Piece::kExponent ? exponent_text(r, piece.precision, piece.width, out)
@@ -85,8 +91,14 @@ std::size_t real_field(const Piece& piece, double v, char* out) {
 }
 
 // Room for the longest field the engine renders itself: a real text aligned
-// in at most 255 columns, or an integer.
-constexpr std::size_t kMaxField = 255 + kMaxRealText;
+// in at most 255 columns, or an integer; and 16 bytes more for the layouts
+// that store whole words.
+constexpr std::size_t kWordSlack = 16;
+constexpr std::size_t kMaxField = 255 + kMaxRealText + kWordSlack;
+constexpr std::size_t kMaxInteger = 11;  // "-2147483648"
+
+// Stands in for an argument the caller did not pass.
+constexpr Arg kMissing{Arg::kInt, 0.0, 0, ""};
 
 // Plain text straight into the buffer when it has room, translated there.
 bool put_text(platform::OutStream& out, const Piece& piece) {
@@ -112,7 +124,6 @@ bool put_text(platform::OutStream& out, const Piece& piece) {
 // characters produced to `produced`. Returns false when a write failed.
 bool emit_pieces(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count,
                  int& next, int& produced) {
-  static constexpr Arg kMissing{Arg::kInt, 0.0, 0, ""};
   for (int i = 0; i < f.count; ++i) {
     const Piece& piece = f.piece[i];
     if (piece.kind == Piece::kText) {
@@ -146,6 +157,72 @@ bool emit_pieces(platform::OutStream& out, const PreparedFormat& f, const Arg* a
   return true;
 }
 
+// The whole of f straight into the buffer, which has f.direct_room bytes
+// free and is not failed, with every argument there: no check of room per
+// piece, short text as one copy of its prepared translation, the program's
+// own real conversions by their own layouts. Returns the characters produced.
+int emit_direct(platform::OutStream& out, const PreparedFormat& f, const Arg* args) {
+  char* const start = reinterpret_cast<char*>(out.buf + out.len);
+  char* dst = start;
+  const Arg* a = args;
+  const Piece* const end = f.piece + f.count;
+  for (const Piece* piece = f.piece; piece != end; ++piece) {
+    if (piece->kind == Piece::kText) {
+      std::memcpy(dst, piece->short_text, kShortText);
+      dst += piece->short_len;
+    } else if (piece->fixed) {
+      dst += piece->kind == Piece::kExponent ? render_e(a->real, dst) : render_g(a->real, dst);
+      ++a;
+    } else {
+      dst += piece->kind == Piece::kInteger ? integer_text(a->integer, dst) : real_field(*piece, a->real, dst);
+      ++a;
+    }
+  }
+  const std::size_t written = static_cast<std::size_t>(dst - start);
+  out.len += written;
+  // Every character went in as one byte but a line feed, as two.
+  return static_cast<int>(written) - f.line_feeds;
+}
+
+// Fills in what a run of text needs for the direct path.
+void finish_text(Piece& piece) {
+  piece.has_line_feed = std::memchr(piece.text, '\n', piece.len) != nullptr;
+  piece.short_len = 0;
+  std::memset(piece.short_text, 0, kShortText);
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < piece.len; ++i) {
+    const std::size_t size = piece.text[i] == '\n' ? 2 : 1;
+    if (n + size > kShortText) return;
+    if (size == 2) piece.short_text[n++] = '\r';
+    piece.short_text[n++] = piece.text[i];
+  }
+  piece.short_len = static_cast<unsigned char>(n);
+}
+
+// The most a piece can put into the buffer on the direct path, 0 if unbounded.
+std::size_t direct_bound(const Piece& piece) {
+  switch (piece.kind) {
+    case Piece::kText: return piece.short_len;
+    case Piece::kExponent:
+    case Piece::kGeneral: return piece.width > kMaxRealText ? piece.width : kMaxRealText;
+    case Piece::kInteger: return kMaxInteger;
+    case Piece::kString: return 0;
+  }
+  return 0;
+}
+
+// A format longer than one prepared set of pieces goes on piece set by set
+// from `rest`, with emit_pieces' arguments and counts.
+bool emit_rest(platform::OutStream& out, const char* rest, const Arg* args, int count, int& next, int& produced) {
+  while (*rest != '\0') {
+    PreparedFormat more;
+    prepare(more, rest);
+    if (!emit_pieces(out, more, args, count, next, produced)) return false;
+    rest = more.rest;
+  }
+  return true;
+}
+
 }  // namespace
 
 void prepare(PreparedFormat& f, const char* fmt) {
@@ -162,25 +239,42 @@ void prepare(PreparedFormat& f, const char* fmt) {
     piece.kind = Piece::kText;
     piece.width = 0;
     piece.precision = 0;
+    piece.fixed = false;
     piece.text = p;
     piece.len = static_cast<std::size_t>(q - p);
-    piece.has_line_feed = std::memchr(p, '\n', piece.len) != nullptr;
     p = q;
   }
   f.rest = p;
+  // The direct path's room: every piece bounded, plus the slack for words
+  // stored past the end of the last one.
+  bool bounded = *f.rest == '\0';
+  f.direct_room = kWordSlack;
+  f.conversions = 0;
+  f.line_feeds = 0;
+  for (int i = 0; i < f.count; ++i) {
+    Piece& piece = f.piece[i];
+    if (piece.kind == Piece::kText) {
+      finish_text(piece);
+      for (std::size_t k = 0; k < piece.len; ++k) f.line_feeds += piece.text[k] == '\n' ? 1 : 0;
+    } else {
+      ++f.conversions;
+    }
+    const std::size_t bound = direct_bound(piece);
+    bounded = bounded && bound != 0;
+    f.direct_room += bound;
+  }
+  if (!bounded) f.direct_room = 0;
 }
 
 int emit(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count) {
+  if (f.direct_room != 0 && !out.failed && !out.immediate && count >= f.conversions &&
+      out.capacity - out.len >= f.direct_room) {
+    return emit_direct(out, f, args);  // ending the message of a buffered stream is nothing
+  }
   int next = 0;
   int produced = 0;
   if (!emit_pieces(out, f, args, count, next, produced)) return -1;
-  // A format longer than one prepared set of pieces goes on piece set by set.
-  for (const char* rest = f.rest; *rest != '\0';) {
-    PreparedFormat more;
-    prepare(more, rest);
-    if (!emit_pieces(out, more, args, count, next, produced)) return -1;
-    rest = more.rest;
-  }
+  if (*f.rest != '\0' && !emit_rest(out, f.rest, args, count, next, produced)) return -1;
   if (!platform::end_message(out)) return -1;
   return produced;
 }

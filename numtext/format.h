@@ -22,14 +22,23 @@ constexpr Arg real_arg(double v) { return Arg{Arg::kReal, v, 0, nullptr}; }
 constexpr Arg int_arg(std::int32_t v) { return Arg{Arg::kInt, 0.0, v, nullptr}; }
 constexpr Arg text_arg(const char* s) { return Arg{Arg::kText, 0.0, 0, s}; }
 
+// The longest run of text, as it reaches the buffer, that a piece keeps
+// ready to copy whole.
+inline constexpr std::size_t kShortText = 16;
+
 // One piece of a prepared format: a run of plain characters or a conversion.
 struct Piece {
   enum Kind : unsigned char { kText, kExponent, kGeneral, kInteger, kString } kind;
   bool has_line_feed;     // kText: the run holds a line feed
   unsigned char width;    // field width of a real conversion (at most 255)
   unsigned char precision;
+  bool fixed;             // "%14.7e" or "%14.5g", which have layouts of their own
   const char* text;       // kText: the run, pointing into the format string
   std::size_t len;
+  // kText: the run as it reaches the buffer (each line feed as CR LF) when
+  // that takes at most kShortText bytes; short_len is its length, 0 if longer.
+  unsigned char short_len;
+  char short_text[kShortText];
 };
 
 inline constexpr int kMaxPieces = 12;
@@ -41,6 +50,14 @@ struct PreparedFormat {
   int count;
   Piece piece[kMaxPieces];
   const char* rest;  // the part of the format not prepared; "" when all fit
+  // Buffer room that lets the whole format be written straight into it
+  // without a check per piece: the pieces' longest output and the bytes a
+  // whole-word store may touch beyond it. 0 when the format cannot go that
+  // way: a piece has no such bound (a string, a long run of text) or the
+  // format did not fit the pieces.
+  std::size_t direct_room;
+  int conversions;  // the arguments the pieces take
+  int line_feeds;   // in the text runs: each reaches the buffer as two bytes
 };
 
 // Takes `fmt` apart into f.

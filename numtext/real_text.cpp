@@ -238,16 +238,139 @@ std::size_t general_text(const DigitRecord& r, int precision, std::size_t width,
   return precision == 5 ? general_layout(r, 5, width, out) : general_layout(r, precision, width, out);
 }
 
+namespace {
+
+constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+
+void store_word(char* out, std::uint64_t w) { std::memcpy(out, &w, sizeof w); }
+
+// The lowest n bytes of a word (0 <= n <= 7).
+constexpr std::uint64_t low_bytes(int n) { return (std::uint64_t{1} << (8 * n)) - 1; }
+
+// The first len (1 to 7) characters of t (its lowest bytes; the bytes
+// above them are dropped), moved to the end of a word with blanks in front,
+// and the "-" before them when `minus`.
+std::uint64_t right_aligned(std::uint64_t t, int len, bool minus) {
+  assert(len >= 1 && len <= 7);
+  // Signs come in any order: a product, not a branch.
+  const std::uint64_t sign = static_cast<std::uint64_t>(minus) * (std::uint64_t{'-' ^ ' '} << (8 * (7 - len)));
+  return (t << (8 * (8 - len)) | kBlanks >> (8 * len)) ^ sign;
+}
+
+// The sign and three digits of x (|x| <= 999) as four characters.
+constexpr std::uint32_t exponent_chars(int x) {
+  const std::uint32_t mag = static_cast<std::uint32_t>(x < 0 ? -x : x);
+  const std::uint32_t sign = x < 0 ? '-' : '+';
+  return sign | ('0' + mag / 100) << 8 | ('0' + mag / 10 % 10) << 16 | ('0' + mag % 10) << 24;
+}
+
+// Those of every exponent a double's text shows: k - 1 with k from -323 to
+// 309, and one more after a carry into a new digit.
+constexpr int kShownExponentMin = -324;
+constexpr int kShownExponentMax = 309;
+struct ExponentTable {
+  std::uint32_t chars[kShownExponentMax - kShownExponentMin + 1];
+};
+constexpr ExponentTable make_exponent_table() {
+  ExponentTable t{};
+  for (int x = kShownExponentMin; x <= kShownExponentMax; ++x) t.chars[x - kShownExponentMin] = exponent_chars(x);
+  return t;
+}
+constexpr ExponentTable kExponentTable = make_exponent_table();
+
+// "e", the sign and the three digits of x (|x| <= 999) in the lowest five
+// bytes; from the table for the exponents of doubles.
+std::uint64_t exponent_word(int x) {
+  assert(x >= -999 && x <= 999);
+  const std::uint64_t chars = x >= kShownExponentMin && x <= kShownExponentMax
+                                  ? kExponentTable.chars[x - kShownExponentMin]
+                                  : exponent_chars(x);
+  return 'e' | chars << 8;
+}
+
+// "%14.7e" of the record rounded to 8 digits.
+inline std::size_t put_14_7(const RoundedRecord& d, char* out) {
+  // x = k - 1, and 0 for the zero record (exponent 0, no digits).
+  const int x = d.exponent - (d.digits != 0 ? 1 : 0);
+  out[0] = '-';
+  char* const p = out + (d.negative ? 1 : 0);
+  const std::uint64_t c = eight_digits(static_cast<std::uint32_t>(d.digits));
+  // d1 "." d2..d7, then d6 d7 d8 "e" and the exponent over the last two.
+  store_word(p, (c & 0xff) | std::uint64_t{'.'} << 8 | (c & ~std::uint64_t{0xff}) << 8);
+  store_word(p + 6, c >> 40 | exponent_word(x) << 24);
+  return d.negative ? 15 : 14;
+}
+
+// "%14.5g" of the record rounded to 5 digits.
+inline std::size_t put_14_5(const RoundedRecord& d, char* out) {
+  // Blanks in front, then the text in one or two words ending at column 14.
+  store_word(out, kBlanks);
+  if (d.digits == 0) {
+    store_word(out + 6, right_aligned('0', 1, false));
+    return 14;
+  }
+  const int k = d.exponent;
+  const std::uint64_t c = eight_digits(static_cast<std::uint32_t>(d.digits)) >> 24;  // d1..d5
+  // Digits left once trailing zeros go: up to the last byte that is not "0"
+  // (d1 never is). Compared byte by byte: a bit scan here would wait on the
+  // previous conversion through its destination register.
+  const std::uint64_t nonzero = c ^ 0x3030303030u;
+  const int used = 1 + (nonzero > 0xff ? 1 : 0) + (nonzero > 0xffff ? 1 : 0) + (nonzero > 0xffffff ? 1 : 0) +
+                   (nonzero > 0xffffffff ? 1 : 0);
+  const int x = k - 1;
+  // right_aligned keeps only the first len characters, so a text is built
+  // with all five digits and cut by its length.
+  if (x < -4 || x >= 5) {
+    // d1 ["." d2..] then the exponent field in columns 10 to 14.
+    const std::uint64_t m = (c & 0xff) | std::uint64_t{'.'} << 8 | (c & ~std::uint64_t{0xff}) << 8;
+    store_word(out + 6, exponent_word(x) << 24);
+    store_word(out + 1, right_aligned(m, used > 1 ? used + 1 : 1, d.negative));
+    return 14;
+  }
+  if (k > 0) {
+    // k digits (the zeros kept), then "." and the rest if any is left.
+    const std::uint64_t low = low_bytes(k);
+    const std::uint64_t t = (c & low) | std::uint64_t{'.'} << (8 * k) | (c & ~low) << 8;
+    store_word(out + 6, right_aligned(t, used > k ? used + 1 : k, d.negative));
+    return 14;
+  }
+  // The digits at the end, then "0.", -k zeros (at most 3) in front of them.
+  store_word(out + 6, c << (8 * (8 - used)));
+  store_word(out + 6 - used, right_aligned(0x303030'2e30u, 2 - k, d.negative));
+  return 14;
+}
+
+// v's record rounded to N digits into d, in the common case straight from
+// the scaled value. False for a marker, whose record is left in r.
+template <int N>
+bool rounded(double v, RoundedRecord& d, DigitRecord& r) {
+  if (rounded_record_quick<N>(v, d)) return true;
+  digit_record_slow(v, r);
+  if (r.marker != nullptr) return false;
+  d = rounded_record<N>(r);
+  return true;
+}
+
+}  // namespace
+
+std::size_t exponent_14_7(const DigitRecord& r, char* out) {
+  return r.marker != nullptr ? exponent_layout(r, 7, 14, out) : put_14_7(rounded_record<8>(r), out);
+}
+
+std::size_t general_14_5(const DigitRecord& r, char* out) {
+  return r.marker != nullptr ? general_layout(r, 5, 14, out) : put_14_5(rounded_record<5>(r), out);
+}
+
 std::size_t render_e(double v, char* out) {
+  RoundedRecord d;
   DigitRecord r;
-  digit_record(v, r);
-  return exponent_text(r, 7, 14, out);
+  return rounded<8>(v, d, r) ? put_14_7(d, out) : exponent_layout(r, 7, 14, out);
 }
 
 std::size_t render_g(double v, char* out) {
+  RoundedRecord d;
   DigitRecord r;
-  digit_record(v, r);
-  return general_text(r, 5, 14, out);
+  return rounded<5>(v, d, r) ? put_14_5(d, out) : general_layout(r, 5, 14, out);
 }
 
 }  // namespace numtext

@@ -148,8 +148,21 @@ TEST(DigitRecord, ExactOperandsFitTheFixedBigInteger) {
   }
 }
 
+// Rounding straight from the scaled value, when it is sure, against
+// rounding the exact record: the same digits, exponent and sign.
+template <int N>
+void expect_rounded(double v, const DigitRecord& exact) {
+  numtext::RoundedRecord quick;
+  if (!numtext::rounded_record_quick<N>(v, quick)) return;
+  const numtext::RoundedRecord want = numtext::rounded_record<N>(exact);
+  ASSERT_EQ(quick.digits, want.digits) << N << " " << std::bit_cast<std::uint64_t>(v);
+  ASSERT_EQ(quick.exponent, want.exponent) << N << " " << std::bit_cast<std::uint64_t>(v);
+  ASSERT_EQ(quick.negative, want.negative);
+}
+
 // Checks the record of v, by the default path, the exact path and (when it
-// is sure) the fast path, against the reference.
+// is sure) the fast path, against the reference; and the rounding to the
+// conversions' digit counts straight from the scaled value.
 void expect_record(double v) {
   const reference::Record want = reference::digit_record(v);
   DigitRecord r;
@@ -166,6 +179,10 @@ void expect_record(double v) {
     ASSERT_EQ(fast.digits, r.digits) << std::bit_cast<std::uint64_t>(v);
     ASSERT_EQ(fast.exponent, r.exponent);
   }
+  expect_rounded<8>(v, exact);
+  expect_rounded<5>(v, exact);
+  expect_rounded<1>(v, exact);
+  expect_rounded<16>(v, exact);
 }
 
 double random_finite(std::mt19937_64& rng) {
@@ -240,6 +257,45 @@ TEST(DigitRecord, EighteenthDigitTiesRoundUp) {
     }
   }
   EXPECT_GT(ties, 0);
+}
+
+TEST(DigitRecord, RoundingTiesAndCarriesAtTheConversionsDigits) {
+  // m / 2^j with m odd is m * 5^j / 10^j: when m * 5^j has N + 1 digits its
+  // last is a 5, an exact tie at the digit that rounds to N. Nines in front
+  // of it carry into a new leading digit.
+  int ties = 0;
+  for (const std::uint64_t digits : {std::uint64_t{1'000'000'000}, std::uint64_t{1'000'000}}) {
+    std::uint64_t five = 1;
+    for (int j = 0; j <= 20; ++j, five *= 5) {
+      const std::uint64_t low = (digits / 10 + five - 1) / five;
+      const std::uint64_t high = (digits - 1) / five;
+      for (std::uint64_t m : {low, low + 1, (low + high) / 2, high - 1, high}) {
+        if (m % 2 == 0 && j > 0) ++m;
+        if (m * five < digits / 10 || m * five >= digits || m >= (std::uint64_t{1} << 53)) continue;
+        const double v = std::ldexp(static_cast<double>(m), -j);
+        if (m % 2 == 1 && j > 0) {  // a tie: rounds up, away from zero
+          std::uint64_t up = m * five / 10 + 1;
+          if (up == digits / 10) up /= 10;
+          numtext::RoundedRecord quick;
+          ASSERT_TRUE(digits == 1'000'000'000 ? numtext::rounded_record_quick<8>(-v, quick)
+                                              : numtext::rounded_record_quick<5>(-v, quick));
+          EXPECT_EQ(quick.digits, up) << m << " " << j;
+          EXPECT_TRUE(quick.negative);
+          ++ties;
+        }
+        expect_record(v);
+        expect_record(-v);
+        expect_record(std::nextafter(v, 0.0));
+        expect_record(std::nextafter(v, 1e300));
+      }
+    }
+  }
+  EXPECT_GT(ties, 20);
+  for (double v : {99999.5, 9.99995, 999999995.0, 9.99999995, 99999999.5, 9.99999999999999e22, 0.0999995}) {
+    expect_record(v);
+    expect_record(std::nextafter(v, 0.0));
+    expect_record(std::nextafter(v, 1e300));
+  }
 }
 
 TEST(DigitRecord, ForcedExactPathMatchesReference) {

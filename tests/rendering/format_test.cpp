@@ -11,6 +11,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "numtext/real_text.h"
@@ -131,6 +132,65 @@ TEST_F(FileOut, ImmediateStreamWritesEachMessageAtOnce) {
   out_.immediate = true;
   numtext::format(out_, "\n mean = %14.5g \n", {real_arg(-0.001)});
   EXPECT_EQ(on_disk(), "\r\n mean =         -0.001 \r\n");
+}
+
+// The same formats through a stream with room for the whole of each (the
+// direct path) and through one whose buffer is too small for any (piece by
+// piece, with flushes in between): the same bytes and the same counts.
+TEST(DirectPath, MatchesThePieceByPiecePath) {
+  struct Case {
+    const char* fmt;
+    std::vector<numtext::Arg> args;
+  };
+  volatile double zero = 0.0;
+  const double inf = 1.0 / zero;
+  const std::vector<Case> cases = {
+      {"%14.7e %14.7e \n", {real_arg(0.5), real_arg(-0.25)}},
+      {"%14.7e %14.7e \n", {real_arg(-1e-310), real_arg(-inf)}},
+      {"%14.7e %14.7e \n", {real_arg(9.99999996), real_arg(zero / zero)}},
+      {"\n mean = %14.5g \n", {real_arg(-0.0001234)}},
+      {"\n mean = %14.5g \n", {real_arg(99999.5)}},
+      {"\n\n total samples = %ld \n", {int_arg(-2147483647 - 1)}},
+      {"%e|%10.3e|%g|%.0g|%20.16e|%14.7g|%14.5e", {real_arg(-1.5), real_arg(2.0), real_arg(1e-5), real_arg(0.5),
+                                                   real_arg(0.1), real_arg(123.0), real_arg(-7.0)}},
+      {"%% %q %d%%\n\n\n\n\n\n\n\n\n", {int_arg(42)}},        // line feeds past one short copy
+      {"a text run longer than sixteen bytes %14.7e\n", {real_arg(3.0)}},
+      {"%14.7e %14.7e %ld\n", {real_arg(1.0)}},                      // arguments missing
+      {"%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld\n",                 // more pieces than fit
+       {int_arg(1), int_arg(2), int_arg(3), int_arg(4), int_arg(5), int_arg(6), int_arg(7), int_arg(8), int_arg(9),
+        int_arg(10)}},
+  };
+  char roomy_name[] = "/tmp/plavenor_direct_XXXXXX";
+  char narrow_name[] = "/tmp/plavenor_pieces_XXXXXX";
+  const int roomy_fd = ::mkstemp(roomy_name);
+  const int narrow_fd = ::mkstemp(narrow_name);
+  ASSERT_GE(roomy_fd, 0);
+  ASSERT_GE(narrow_fd, 0);
+  ::close(roomy_fd);
+  ::close(narrow_fd);
+  platform::OutStream roomy;
+  platform::OutStream narrow;
+  ASSERT_TRUE(platform::open_output(roomy, roomy_name));
+  ASSERT_TRUE(platform::open_output(narrow, narrow_name));
+  narrow.capacity = 8;  // less than any format's direct room
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fmt);
+    const int count = static_cast<int>(c.args.size());
+    EXPECT_EQ(numtext::format(roomy, c.fmt, c.args.data(), count), numtext::format(narrow, c.fmt, c.args.data(), count));
+  }
+  EXPECT_TRUE(platform::flush(roomy));
+  EXPECT_TRUE(platform::flush(narrow));
+  ::close(roomy.fd);
+  ::close(narrow.fd);
+  auto read = [](const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string direct = read(roomy_name);
+  EXPECT_EQ(direct, read(narrow_name));
+  EXPECT_NE(direct.find("5.0000000e-001 -2.5000000e-001 \r\n"), std::string::npos);
+  std::remove(roomy_name);
+  std::remove(narrow_name);
 }
 
 TEST(FormatFailure, FailedWriteStopsTheFormatAndLaterCalls) {

@@ -6,7 +6,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -132,6 +135,90 @@ TEST(RealText, OtherPrecisionsFollowTheSameRules) {
   EXPECT_EQ(std::string(buf, numtext::general_text(r, 1, 0, buf)), "-1");
   EXPECT_EQ(std::string(buf, numtext::exponent_text(r, 0, 0, buf)), "-1e+000");
   EXPECT_EQ(std::string(buf, numtext::exponent_text(r, 2, 12, buf)), "  -1.#Je+000");
+}
+
+// The eight characters of w by plain division, for the lane arithmetic.
+std::string digits_by_division(std::uint32_t w) {
+  std::string s(8, '0');
+  for (int i = 7; i >= 0; --i, w /= 10) s[static_cast<std::size_t>(i)] = static_cast<char>('0' + w % 10);
+  return s;
+}
+
+std::string word_text(std::uint64_t word) {
+  char c[8];
+  std::memcpy(c, &word, 8);
+  return std::string(c, 8);
+}
+
+TEST(RealText, EightDigitsEveryLaneValue) {
+  // Each 32-bit lane takes every value below 10^4, in both lanes, next to a
+  // varying neighbour; the long run takes every w below 10^8.
+  for (std::uint32_t x = 0; x < 10000; ++x) {
+    for (std::uint32_t w : {x * 10000 + (9999 - x), (9999 - x) * 10000 + x, x * 10000 + x}) {
+      ASSERT_EQ(word_text(numtext::eight_digits(w)), digits_by_division(w)) << w;
+    }
+  }
+  const char* v = std::getenv("PLAVENOR_LONG_TESTS");
+  if (v == nullptr || std::strcmp(v, "1") != 0) return;
+  for (std::uint32_t w = 0; w < 100'000'000; ++w) {
+    if (word_text(numtext::eight_digits(w)) != digits_by_division(w)) FAIL() << w;
+  }
+}
+
+// Records with the digit patterns where the layouts differ: plain random
+// digits, few significant digits (trailing zeros), and digits at the
+// rounding borders of 8 and 5 places (carries into a new leading digit,
+// ties, just below ties).
+std::uint64_t record_digits(std::mt19937_64& rng) {
+  constexpr std::uint64_t kLow = numtext::kRecordLow;
+  const std::uint64_t any = kLow + rng() % (9 * kLow);
+  std::uint64_t scale = 1;
+  for (std::uint64_t n = rng() % 17; n > 0; --n) scale *= 10;
+  switch (rng() % 8) {
+    case 0: return any;
+    case 1: return any / scale * scale;                          // trailing zeros
+    case 2: return 99'999'999'000'000'000u + rng() % 1'000'000'000u;  // carry at 8 places?
+    case 3: return 99'999'000'000'000'000u + rng() % 1'000'000'000'000u;  // carry at 5 places?
+    case 4: return any / 1'000'000'000 * 1'000'000'000 + 500'000'000 - rng() % 2;  // tie at 9th
+    case 5: return any / 1'000'000'000'000 * 1'000'000'000'000 + 500'000'000'000 - rng() % 2;  // tie at 6th
+    case 6: return 10'000'000'000'000'000u + rng() % 1'000'000;  // a power of ten and a little
+    default: return (any / scale * scale) / 1'000'000'000 * 1'000'000'000 + 499'999'999;
+  }
+}
+
+TEST(RealText, FixedLayoutsMatchTheGeneralLayouts) {
+  // "%14.7e" and "%14.5g" have layouts of their own; the general layouts,
+  // driven by precision and width, must give the same bytes on every
+  // exponent a double can have and beyond it on both sides.
+  std::mt19937_64 rng(5150);
+  auto check = [](const numtext::DigitRecord& r) {
+    char fixed[32];
+    char general[32];
+    std::memset(fixed, '?', sizeof fixed);
+    const std::size_t ne = numtext::exponent_14_7(r, fixed);
+    const std::size_t we = numtext::exponent_text(r, 7, 14, general);
+    ASSERT_EQ(std::string(fixed, ne), std::string(general, we)) << r.digits << " " << r.exponent;
+    const std::size_t ng = numtext::general_14_5(r, fixed);
+    const std::size_t wg = numtext::general_text(r, 5, 14, general);
+    ASSERT_EQ(std::string(fixed, ng), std::string(general, wg)) << r.digits << " " << r.exponent;
+    ASSERT_EQ(std::string(fixed + 16, 16), std::string(16, '?'));  // out needs 16 bytes, no more
+  };
+  for (int exponent = -330; exponent <= 315; ++exponent) {
+    for (int i = 0; i < 300; ++i) {
+      check(numtext::DigitRecord{(rng() & 1) != 0, exponent, record_digits(rng), nullptr});
+    }
+  }
+  // The general form's borders, densely.
+  for (int exponent = -6; exponent <= 7; ++exponent) {
+    for (int i = 0; i < 20000; ++i) {
+      check(numtext::DigitRecord{(rng() & 1) != 0, exponent, record_digits(rng), nullptr});
+    }
+  }
+  check(numtext::DigitRecord{false, 0, 0, nullptr});
+  for (const char* marker : {"1#INF", "1#IND", "1#QNAN", "1#SNAN"}) {
+    check(numtext::DigitRecord{false, 1, 0, marker});
+    check(numtext::DigitRecord{true, 1, 0, marker});
+  }
 }
 
 }  // namespace
