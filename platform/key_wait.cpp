@@ -189,12 +189,16 @@ int wait_for_key() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   guard_signals();
+  // Marked before the change: a signal that arrives as soon as the new mode
+  // is in force, before the next statement runs, must still put it back.
+  // Restoring the saved mode when the change did not happen is harmless.
+  g_mode_changed = 1;
   // TCSANOW keeps keys typed ahead: they count.
   if (::tcsetattr(g_tty, TCSANOW, &raw) != 0) {
+    g_mode_changed = 0;
     unguard_signals();
     return -1;
   }
-  g_mode_changed = 1;
   const int key = read_key();
   ::tcsetattr(g_tty, TCSANOW, &g_saved);
   g_mode_changed = 0;
