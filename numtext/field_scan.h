@@ -206,6 +206,111 @@ inline void scan_begin(FieldScan& s) {
   }
 }
 
+// A short field read in one pass where the buffer certainly holds it.
+
+// The most bytes the one-pass read looks at from the field's first character:
+// a sign, at most kSummaryDigits digits (any more and it gives up), a point,
+// a marker, an exponent sign, and one 8-byte word of exponent digits (seven at
+// most; eight and it gives up). Every 8-byte word of mantissa digits starts
+// within the first 1 + kSummaryDigits + 1 bytes, so it ends inside the reach
+// too. The field ends before the last byte of the reach, so the character at
+// its stop lies inside it as well. Far below the field limit, which therefore
+// never cuts a field that this read accepts.
+inline constexpr int kShortFieldReach = 1 + kSummaryDigits + 1 + 1 + 1 + 8;
+static_assert(kShortFieldReach < kFieldLimit);
+// Most exponent digits the one-pass read takes: their value stays below
+// 10^7 < kExponentCap, so no saturation is needed.
+inline constexpr int kShortExponentDigits = 7;
+static_assert(kShortExponentDigits < 8 && 10000000 < kExponentCap);
+
+struct ShortField {
+  const unsigned char* stop;  // the character that ended the field; nullptr: not read here
+  std::uint64_t w;            // all mantissa digits, leading zeros included (< 10^19)
+  std::int64_t q;             // value = w * 10^q
+  bool negative;              // sign "-"
+};
+
+namespace scan_detail {
+
+inline std::uint64_t load_word(const unsigned char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// Takes a run of digits at p, whose first 8 bytes are v, onto w while the
+// total count n stays within kSummaryDigits; false when the run is longer.
+// Sets `next` to the character after the run. Reads whole 8-byte words.
+[[gnu::always_inline]] inline bool take_short_run(const unsigned char*& p, std::uint64_t v, std::uint64_t& w, int& n,
+                                                  unsigned& next) {
+  for (;;) {
+    const int k = leading_digit_bytes(v);
+    if (n + k > kSummaryDigits) return false;
+    w = w * kPow10Upto8[k] + leading_digits_value(v, k);  // < 10^19: exact
+    n += k;
+    if (k < 8) {
+      p += k;
+      next = static_cast<unsigned>(v >> (8 * k)) & 0xFF;  // from the word at hand, not a new load
+      return true;
+    }
+    p += 8;  // a constant step: the next word's load need not wait for this one
+    v = load_word(p);
+  }
+}
+
+// A sign at p: both words, at p and after the sign, are loaded at once and
+// the sign picks one, so that no load waits for the sign. Returns the word at
+// the new p; sign_char is the character at the old p.
+[[gnu::always_inline]] inline std::uint64_t skip_sign(const unsigned char*& p, unsigned& sign_char) {
+  const std::uint64_t at = load_word(p);
+  const std::uint64_t after = load_word(p + 1);
+  sign_char = static_cast<unsigned>(at) & 0xFF;
+  const bool sign = (sign_char == '+') | (sign_char == '-');  // without a branch: signs come at random
+  p += sign;
+  return sign ? after : at;
+}
+
+}  // namespace scan_detail
+
+// Reads the field that begins at p (white space already skipped) in one pass,
+// taking exactly what scan_field takes. The caller guarantees kShortFieldReach
+// bytes from p. The answer is "not read here" (stop == nullptr) for a field
+// without digits, with more than kSummaryDigits digits or with more than
+// kShortExponentDigits exponent digits; scan_field then reads it.
+[[gnu::always_inline]] inline ShortField read_short_field(const unsigned char* p) {
+  using namespace scan_detail;
+  unsigned sign_char;
+  std::uint64_t v = skip_sign(p, sign_char);
+  ShortField f{nullptr, 0, 0, sign_char == '-'};
+  int n = 0;
+  std::uint64_t w = 0;
+  unsigned next;
+  if (!take_short_run(p, v, w, n, next)) return f;
+  int fraction = 0;
+  if (next == '.') {
+    ++p;
+    const int before = n;
+    if (!take_short_run(p, load_word(p), w, n, next)) return f;
+    fraction = n - before;
+  }
+  if (n == 0) return f;
+  std::int64_t exp = 0;
+  if ((next | 0x20) == 'e') {
+    ++p;
+    unsigned exp_sign;
+    v = skip_sign(p, exp_sign);
+    const int k = leading_digit_bytes(v);
+    if (k > kShortExponentDigits) return f;
+    exp = static_cast<std::int64_t>(leading_digits_value(v, k));
+    exp = exp_sign == '-' ? -exp : exp;
+    p += k;
+  }
+  f.stop = p;
+  f.w = w;
+  f.q = exp - fraction;
+  return f;
+}
+
 // The decimal exponent q with value = w * 10^q (meaningful when sig <= 19).
 inline std::int64_t summary_exponent(const FieldScan& s) {
   return s.scale + (s.exp_negative ? -s.exp : s.exp);

@@ -29,8 +29,11 @@ bool skip_space(platform::InFile& in) {
 
 }  // namespace
 
-int read_field(platform::InFile& in, double& dest) {
-  if (!skip_space(in)) return -1;
+namespace {
+
+// A field that reaches the end of the block: scanned step by step and, once
+// it crosses into the next block, collected in fixed storage.
+int read_field_general(platform::InFile& in, double& dest) {
   FieldScan s;
   scan_begin(s);
   const unsigned char* start = in.pos;
@@ -41,7 +44,6 @@ int read_field(platform::InFile& in, double& dest) {
     dest = field_value(s, start, static_cast<std::size_t>(p - start));
     return 1;
   }
-  // The field reaches the end of the block: keep what it took and go on.
   std::size_t len = static_cast<std::size_t>(p - start);
   std::memcpy(g_field_store, start, len);
   while (s.phase != kPhaseDone && platform::refill(in)) {
@@ -57,10 +59,36 @@ int read_field(platform::InFile& in, double& dest) {
   return 1;
 }
 
+// The field read: short fields well inside the buffer in one pass, all
+// others by the general scan.
+[[gnu::always_inline]] inline int read_field_here(platform::InFile& in, double& dest) {
+  if (!skip_space(in)) return -1;
+  const unsigned char* start = in.pos;
+  if (in.end - start >= kShortFieldReach && !testing::force_general_scan) {
+    const ShortField f = read_short_field(start);
+    if (f.stop != nullptr) {
+      in.pos = f.stop;
+      dest = short_field_value(f, start);
+      return 1;
+    }
+  }
+  return read_field_general(in, dest);
+}
+
+}  // namespace
+
+namespace testing {
+
+bool force_general_scan = false;
+
+}  // namespace testing
+
+int read_field(platform::InFile& in, double& dest) { return read_field_here(in, dest); }
+
 int read_record(platform::InFile& in, double& time, double& amplitude) {
-  const int r = read_field(in, time);
+  const int r = read_field_here(in, time);
   if (r <= 0) return r;
-  if (read_field(in, amplitude) <= 0) return 1;
+  if (read_field_here(in, amplitude) <= 0) return 1;
   skip_space(in);
   return 2;
 }
