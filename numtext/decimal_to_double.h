@@ -59,9 +59,16 @@ inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bi
     const std::uint64_t mask = (std::uint64_t{1} << s) - 1;
     half = std::uint64_t{1} << (s - 1);
     rh = p2 & mask;
-    const bool down = rh < half - 1 || (rh == half - 1 && p1 != ~std::uint64_t{0});
-    up = (rh > half && (rh < mask || p1 != ~std::uint64_t{0})) || (rh == half && p1 != 0);
-    if (!(down || up)) return false;
+    if (q >= 0 && q <= kPow5ExactMax) {
+      // T is 5^q itself, so P is the exact value: up when above halfway;
+      // exactly halfway (all bits below the halfway bit zero) goes down.
+      const std::uint64_t p0 = static_cast<std::uint64_t>(lo);
+      up = rh > half || (rh == half && (p1 | p0) != 0);
+    } else {
+      const bool down = rh < half - 1 || (rh == half - 1 && p1 != ~std::uint64_t{0});
+      up = (rh > half && (rh < mask || p1 != ~std::uint64_t{0})) || (rh == half && p1 != 0);
+      if (!(down || up)) return false;
+    }
   }
   // The kept 53 bits, rounded; a round up to 2^53 carries into the exponent
   // field by itself, since the significand's leading 1 is added to the

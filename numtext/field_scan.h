@@ -245,14 +245,17 @@ inline std::uint64_t load_word(const unsigned char* p) {
                                                   unsigned& next) {
   for (;;) {
     const int k = leading_digit_bytes(v);
-    if (n + k > kSummaryDigits) return false;
-    w = w * kPow10Upto8[k] + leading_digits_value(v, k);  // < 10^19: exact
-    n += k;
     if (k < 8) {
+      if (n + k > kSummaryDigits) return false;
+      w = w * kPow10Upto8[k] + leading_digits_value(v, k);  // < 10^19: exact
+      n += k;
       p += k;
       next = static_cast<unsigned>(v >> (8 * k)) & 0xFF;  // from the word at hand, not a new load
       return true;
     }
+    if (n + 8 > kSummaryDigits) return false;
+    w = w * 100000000 + leading_digits_value(v, 8);
+    n += 8;
     p += 8;  // a constant step: the next word's load need not wait for this one
     v = load_word(p);
   }

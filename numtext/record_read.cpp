@@ -14,7 +14,19 @@ namespace {
 // The characters of a field that crosses a block boundary: sign and 349 more.
 unsigned char g_field_store[kFieldLimit + 1];
 
-inline bool is_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+// White space: tab, line feed, vertical tab, form feed, carriage return, blank.
+struct SpaceTable {
+  bool of[256];
+};
+constexpr SpaceTable make_space_table() {
+  SpaceTable t{};
+  for (int c = 0x09; c <= 0x0D; ++c) t.of[c] = true;
+  t.of[' '] = true;
+  return t;
+}
+constexpr SpaceTable kSpace = make_space_table();
+
+inline bool is_space(unsigned char c) { return kSpace.of[c]; }
 
 // Skips white space; false when the input ended.
 bool skip_space(platform::InFile& in) {
@@ -62,9 +74,12 @@ int read_field_general(platform::InFile& in, double& dest) {
 // The field read: short fields well inside the buffer in one pass, all
 // others by the general scan.
 [[gnu::always_inline]] inline int read_field_here(platform::InFile& in, double& dest) {
-  if (!skip_space(in)) return -1;
-  const unsigned char* start = in.pos;
-  if (in.end - start >= kShortFieldReach && !testing::force_general_scan) {
+  if (in.end - in.pos > kShortFieldReach && !testing::force_general_scan) {
+    // White space up to the last place where a short field may begin.
+    const unsigned char* const last = in.end - kShortFieldReach;
+    const unsigned char* start = in.pos;
+    while (start != last && is_space(*start)) ++start;
+    in.pos = start;
     const ShortField f = read_short_field(start);
     if (f.stop != nullptr) {
       in.pos = f.stop;
@@ -72,6 +87,7 @@ int read_field_general(platform::InFile& in, double& dest) {
       return 1;
     }
   }
+  if (!skip_space(in)) return -1;
   return read_field_general(in, dest);
 }
 
