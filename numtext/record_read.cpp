@@ -21,7 +21,7 @@ struct SpaceTable {
 constexpr SpaceTable make_space_table() {
   SpaceTable t{};
   for (int c = 0x09; c <= 0x0D; ++c) t.of[c] = true;
-  t.of[' '] = true;
+  t.of[0x20] = true;  // blank
   return t;
 }
 constexpr SpaceTable kSpace = make_space_table();
