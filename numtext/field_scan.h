@@ -300,13 +300,16 @@ inline std::uint64_t load_word(const unsigned char* p) {
   std::int64_t exp = 0;
   if ((next | 0x20) == 'e') {
     ++p;
-    unsigned exp_sign;
-    v = skip_sign(p, exp_sign);
-    const int k = leading_digit_bytes(v);
-    if (k > kShortExponentDigits) return f;
-    exp = static_cast<std::int64_t>(leading_digits_value(v, k));
-    exp = exp_sign == '-' ? -exp : exp;
-    p += k;
+    const bool exp_negative = *p == '-';
+    p += (*p == '+') | (*p == '-');
+    // Exponents are short: digit by digit.
+    const unsigned char* const exp_begin = p;
+    for (unsigned d = digit_of(*p); d <= 9; d = digit_of(*p)) {
+      if (p - exp_begin == kShortExponentDigits) return f;
+      exp = exp * 10 + d;
+      ++p;
+    }
+    exp = exp_negative ? -exp : exp;
   }
   f.stop = p;
   f.w = w;
