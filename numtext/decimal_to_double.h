@@ -25,7 +25,28 @@ namespace numtext {
 // is certain when that interval stays below the halfway point, or lies above
 // it without reaching the next multiple; otherwise the answer is "unsure".
 // A first look with w' times T's top 64 bits decides almost every case with
-// one multiplication; the whole product decides the rest.
+// one multiplication; the whole product (out of line) decides the rest.
+
+namespace fast_detail {
+
+// The bits from P's top 64 bits p2 (top bit at 62 + top), rounded up or not:
+// the kept 53 bits, whose leading 1 is added into the exponent field instead
+// of being masked off, so that a round up to 2^53 carries into it by itself.
+// False for a subnormal or zero result and beyond the finite doubles: the
+// exact path decides those.
+inline bool finish_bits(std::uint64_t p2, int top, bool up, int table_e, std::int64_t q, int lz, std::uint64_t& bits) {
+  const std::uint64_t mant = (p2 >> (10 + top)) + (up ? 1 : 0);
+  const std::int64_t biased = 190 + top + table_e + q - lz + 1023;  // of the unrounded 53 bits
+  if (biased < 1) return false;
+  bits = (static_cast<std::uint64_t>(biased - 1) << 52) + mant;
+  return bits < 0x7ff0000000000000u;
+}
+
+// The whole 192-bit product, for w * 10^q near a rounding point.
+bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
+
+}  // namespace fast_detail
+
 inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
   if (q == 0 && w < (std::uint64_t{1} << 53)) {  // an integer that a double holds exactly
     const int top = 63 - std::countl_zero(w);
@@ -35,49 +56,19 @@ inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bi
   if (q < kPow5Min || q > kPow5Max) return false;
   const Pow5Entry& t = kPow5Table[q - kPow5Min];
   const int lz = std::countl_zero(w);
-  const std::uint64_t wn = w << lz;
   // First w' times the top 64 bits of T only: the neglected w' * lo + w' * d is
   // below 2^128 + 2^64, so the true remainder is below (rh + 3) * 2^128, where
   // rh = P's bits below the kept 53 in units of 2^128. Certain when
   // rh <= half - 3 (down) or half < rh <= 2^s - 3 (up); the test below leaves
   // rh = half - 2, half - 1, half, 2^s - 2, 2^s - 1 (and, needlessly, 0) to the
   // whole product: those are the rh with (rh + 2) mod half <= 2.
-  const unsigned __int128 hi = static_cast<unsigned __int128>(wn) * t.hi;
-  std::uint64_t p2 = static_cast<std::uint64_t>(hi >> 64);
-  int top = static_cast<int>(p2 >> 63);  // P's top bit is 190 + top
-  int s = 10 + top;
-  std::uint64_t half = std::uint64_t{1} << (s - 1);
-  std::uint64_t rh = p2 & (2 * half - 1);
-  bool up = rh > half;
-  if (((rh + 2) & (half - 1)) <= 2) {  // near a rounding point: the whole 192-bit product
-    const unsigned __int128 lo = static_cast<unsigned __int128>(wn) * t.lo;
-    const unsigned __int128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
-    const std::uint64_t p1 = static_cast<std::uint64_t>(mid);
-    p2 = static_cast<std::uint64_t>(hi >> 64) + static_cast<std::uint64_t>(mid >> 64);
-    top = static_cast<int>(p2 >> 63);
-    s = 10 + top;
-    const std::uint64_t mask = (std::uint64_t{1} << s) - 1;
-    half = std::uint64_t{1} << (s - 1);
-    rh = p2 & mask;
-    if (q >= 0 && q <= kPow5ExactMax) {
-      // T is 5^q itself, so P is the exact value: up when above halfway;
-      // exactly halfway (all bits below the halfway bit zero) goes down.
-      const std::uint64_t p0 = static_cast<std::uint64_t>(lo);
-      up = rh > half || (rh == half && (p1 | p0) != 0);
-    } else {
-      const bool down = rh < half - 1 || (rh == half - 1 && p1 != ~std::uint64_t{0});
-      up = (rh > half && (rh < mask || p1 != ~std::uint64_t{0})) || (rh == half && p1 != 0);
-      if (!(down || up)) return false;
-    }
-  }
-  // The kept 53 bits, rounded; a round up to 2^53 carries into the exponent
-  // field by itself, since the significand's leading 1 is added to the
-  // exponent field below instead of being masked off.
-  const std::uint64_t mant = (p2 >> s) + (up ? 1 : 0);
-  const std::int64_t biased = 190 + top + t.e + q - lz + 1023;  // of the unrounded 53 bits
-  if (biased < 1) return false;  // subnormal or zero: the exact path
-  bits = (static_cast<std::uint64_t>(biased - 1) << 52) + mant;
-  return bits < 0x7ff0000000000000u;  // else beyond the finite doubles: the exact path
+  const std::uint64_t p2 =
+      static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
+  const int top = static_cast<int>(p2 >> 63);  // P's top bit is 190 + top
+  const std::uint64_t half = std::uint64_t{1} << (9 + top);
+  const std::uint64_t rh = p2 & (2 * half - 1);
+  if (((rh + 2) & (half - 1)) <= 2) return fast_detail::whole_product_bits(w, q, bits);
+  return fast_detail::finish_bits(p2, top, rh > half, t.e, q, lz, bits);
 }
 
 
