@@ -246,6 +246,10 @@ inline std::uint64_t load_word(const unsigned char* p) {
   for (;;) {
     const int k = leading_digit_bytes(v);
     if (k < 8) {
+      if (k == 0) {  // the run ends at a word's start (common after whole words)
+        next = static_cast<unsigned>(v) & 0xFF;
+        return true;
+      }
       if (n + k > kSummaryDigits) return false;
       w = w * kPow10Upto8[k] + leading_digits_value(v, k);  // < 10^19: exact
       n += k;
