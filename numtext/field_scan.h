@@ -56,13 +56,21 @@ inline int leading_digit_bytes(std::uint64_t v) {
 // The value of the first n (0..8) digit bytes of v: the digits are moved to
 // the top bytes, zeros fill the bottom, then pairs, quads and the whole are
 // formed, each step exact (every partial value < 10^8).
-inline std::uint64_t leading_digits_value(std::uint64_t v, int n) {
-  const int shift = 4 * (8 - n);  // twice, so that n = 0 shifts everything out
-  std::uint64_t d = ((v - 0x3030303030303030u) << shift) << shift;
+inline std::uint64_t digit_bytes_value(std::uint64_t d) {
   d = (d * 10) + (d >> 8);  // byte 2k holds the pair (2k, 2k+1)
   const std::uint64_t pairs_lo = d & 0x000000FF000000FFu;
   const std::uint64_t pairs_hi = (d >> 16) & 0x000000FF000000FFu;
   return (pairs_lo * (100 + (std::uint64_t{1000000} << 32)) + pairs_hi * (1 + (std::uint64_t{10000} << 32))) >> 32;
+}
+
+inline std::uint64_t leading_digits_value(std::uint64_t v, int n) {
+  const int shift = 4 * (8 - n);  // twice, so that n = 0 shifts everything out
+  return digit_bytes_value(((v - 0x3030303030303030u) << shift) << shift);
+}
+
+// The same for 1 <= n <= 8, with one shift (by 64 - 8n < 64).
+inline std::uint64_t some_digits_value(std::uint64_t v, int n) {
+  return digit_bytes_value((v - 0x3030303030303030u) << (64 - 8 * n));
 }
 
 inline constexpr std::uint64_t kPow10Upto8[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
@@ -251,7 +259,7 @@ inline std::uint64_t load_word(const unsigned char* p) {
         return true;
       }
       if (n + k > kSummaryDigits) return false;
-      w = w * kPow10Upto8[k] + leading_digits_value(v, k);  // < 10^19: exact
+      w = w * kPow10Upto8[k] + some_digits_value(v, k);  // < 10^19: exact
       n += k;
       p += k;
       next = static_cast<unsigned>(v >> (8 * k)) & 0xFF;  // from the word at hand, not a new load

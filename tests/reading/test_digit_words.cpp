@@ -45,5 +45,8 @@ TEST(DigitWords, LeadingDigitsValue) {
       }
     }
     EXPECT_EQ(numtext::scan_detail::leading_digits_value(word_of(bytes), n), expected);
+    if (n >= 1) {
+      EXPECT_EQ(numtext::scan_detail::some_digits_value(word_of(bytes), n), expected);
+    }
   }
 }
