@@ -1,6 +1,8 @@
 // The number field's characters, taken step by step: sign, integer digits,
 // point, fraction digits, exponent marker, exponent sign, exponent digits.
 // The scan can stop at the end of a block of input and go on with the next.
+// A short field well inside the buffer is also read in one pass (see
+// read_short_field), taking exactly the same characters.
 #pragma once
 #include <bit>
 #include <cstdint>
@@ -216,20 +218,22 @@ inline void scan_begin(FieldScan& s) {
 
 // A short field read in one pass where the buffer certainly holds it.
 
-// The most bytes the one-pass read looks at from the field's first character:
-// a sign, at most kSummaryDigits digits (any more and it gives up), a point,
-// a marker, an exponent sign, and one 8-byte word of exponent digits (seven at
-// most; eight and it gives up). Every 8-byte word of mantissa digits starts
-// within the first 1 + kSummaryDigits + 1 bytes, so it ends inside the reach
-// too. The field ends before the last byte of the reach, so the character at
-// its stop lies inside it as well. Far below the field limit, which therefore
-// never cuts a field that this read accepts.
-inline constexpr int kShortFieldReach = 1 + kSummaryDigits + 1 + 1 + 1 + 8;
-static_assert(kShortFieldReach < kFieldLimit);
 // Most exponent digits the one-pass read takes: their value stays below
 // 10^7 < kExponentCap, so no saturation is needed.
 inline constexpr int kShortExponentDigits = 7;
-static_assert(kShortExponentDigits < 8 && 10000000 < kExponentCap);
+static_assert(10000000 < kExponentCap);
+// The most bytes the one-pass read looks at from the field's first character:
+// a sign, at most kSummaryDigits digits (any more and it gives up), a point,
+// a marker, an exponent sign, and at most kShortExponentDigits exponent digits
+// and the character after them (a digit there and it gives up). The mantissa
+// digits are read in 8-byte words, each starting within the first
+// 1 + kSummaryDigits + 1 bytes, so ending within 1 + kSummaryDigits + 1 + 8,
+// inside the reach too. The character at the field's stop is inside the
+// reach. Far below the field limit, which therefore never cuts a field that
+// this read accepts.
+inline constexpr int kShortFieldReach = 1 + kSummaryDigits + 1 + 1 + 1 + kShortExponentDigits + 1;
+static_assert(kShortFieldReach >= 1 + kSummaryDigits + 1 + 8);
+static_assert(kShortFieldReach < kFieldLimit);
 
 struct ShortField {
   const unsigned char* stop;  // the character that ended the field; nullptr: not read here

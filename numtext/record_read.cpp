@@ -1,6 +1,7 @@
 // The record read " %lf %lf " over the buffered input: white space, two number
-// fields, closing white space. A field inside the buffer is converted where it
-// lies; one that reaches the end of the buffer is collected in fixed storage.
+// fields, closing white space. A short field well inside the buffer is read in
+// one pass; any other field is scanned step by step, converted where it lies
+// when it ends inside the buffer, else collected in fixed storage.
 #include "numtext/record_read.h"
 
 #include <cstring>
@@ -39,12 +40,8 @@ bool skip_space(platform::InFile& in) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-// A field that reaches the end of the block: scanned step by step and, once
-// it crosses into the next block, collected in fixed storage.
+// Any field, scanned step by step (white space already skipped) and, once it
+// crosses into the next block, collected in fixed storage.
 int read_field_general(platform::InFile& in, double& dest) {
   FieldScan s;
   scan_begin(s);
