@@ -76,13 +76,13 @@ int read_field_general(platform::InFile& in, double& dest) {
     const unsigned char* const last = in.end - kShortFieldReach;
     const unsigned char* start = in.pos;
     while (start != last && is_space(*start)) ++start;
-    in.pos = start;
     const ShortField f = read_short_field(start);
     if (f.stop != nullptr) {
       in.pos = f.stop;
       dest = short_field_value(f, start);
       return 1;
     }
+    in.pos = start;
   }
   if (!skip_space(in)) return -1;
   return read_field_general(in, dest);
