@@ -20,6 +20,7 @@ bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
   const std::uint64_t half = std::uint64_t{1} << (s - 1);
   const std::uint64_t rh = p2 & mask;
   bool up;
+  static_assert(0 <= kPow5ExactMax && kPow5ExactMax <= kPow5Max);
   if (q >= 0 && q <= kPow5ExactMax) {
     // T is 5^q itself, so P is the exact value: up when above halfway;
     // exactly halfway (all bits below the halfway bit zero) goes down.

@@ -55,9 +55,9 @@ inline int leading_digit_bytes(std::uint64_t v) {
   return non_digit == 0 ? 8 : std::countr_zero(non_digit) / 8;
 }
 
-// The value of the first n (0..8) digit bytes of v: the digits are moved to
-// the top bytes, zeros fill the bottom, then pairs, quads and the whole are
-// formed, each step exact (every partial value < 10^8).
+// The value of eight digit values d (0..9 per byte, the first byte the most
+// significant digit): pairs, quads and the whole are formed, each step exact
+// (every partial value < 10^8).
 inline std::uint64_t digit_bytes_value(std::uint64_t d) {
   d = (d * 10) + (d >> 8);  // byte 2k holds the pair (2k, 2k+1)
   const std::uint64_t pairs_lo = d & 0x000000FF000000FFu;
@@ -65,6 +65,8 @@ inline std::uint64_t digit_bytes_value(std::uint64_t d) {
   return (pairs_lo * (100 + (std::uint64_t{1000000} << 32)) + pairs_hi * (1 + (std::uint64_t{10000} << 32))) >> 32;
 }
 
+// The value of the first n (0..8) digit bytes of v: the digits are moved to
+// the top bytes and zeros fill the bottom.
 inline std::uint64_t leading_digits_value(std::uint64_t v, int n) {
   const int shift = 4 * (8 - n);  // twice, so that n = 0 shifts everything out
   return digit_bytes_value(((v - 0x3030303030303030u) << shift) << shift);
