@@ -72,10 +72,23 @@ inline std::uint64_t leading_digits_value(std::uint64_t v, int n) {
   return digit_bytes_value(((v - 0x3030303030303030u) << shift) << shift);
 }
 
-// The same for 1 <= n <= 8, with one shift (by 64 - 8n < 64).
-inline std::uint64_t some_digits_value(std::uint64_t v, int n) {
-  return digit_bytes_value((v - 0x3030303030303030u) << (64 - 8 * n));
+// The eight bytes v less '0' each: d = v - 0x3030...30 as one subtraction. A
+// byte below '0' borrows from the byte after it, so the bytes after the first
+// non-digit are garbage; the bytes up to and including it are exact, which is
+// all the two helpers below look at.
+inline std::uint64_t less_zeros(std::uint64_t v) { return v - 0x3030303030303030u; }
+
+// How many bytes of d = less_zeros(v), from the first, are digits (0..8): a
+// byte is a digit when it is at most 9; (d & 0x7F) + 0x76 sets the high bit
+// for 10..0x7F without carrying (at most 0xF5), d's own high bit covers the rest.
+inline int leading_digit_count(std::uint64_t d) {
+  const std::uint64_t non_digit = (((d & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | d) & 0x8080808080808080u;
+  return non_digit == 0 ? 8 : std::countr_zero(non_digit) / 8;
 }
+
+// The value of the first n (1..8) digits of d = less_zeros(v): one shift (by
+// 64 - 8n < 64) moves them to the top bytes.
+inline std::uint64_t leading_values(std::uint64_t d, int n) { return digit_bytes_value(d << (64 - 8 * n)); }
 
 inline constexpr std::uint64_t kPow10Upto8[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
@@ -258,21 +271,22 @@ inline std::uint64_t load_word(const unsigned char* p) {
 [[gnu::always_inline]] inline bool take_short_run(const unsigned char*& p, std::uint64_t v, std::uint64_t& w, int& n,
                                                   unsigned& next) {
   for (;;) {
-    const int k = leading_digit_bytes(v);
+    const std::uint64_t d = less_zeros(v);
+    const int k = leading_digit_count(d);
     if (k < 8) {
       if (k == 0) {  // the run ends at a word's start (common after whole words)
         next = static_cast<unsigned>(v) & 0xFF;
         return true;
       }
       if (n + k > kSummaryDigits) return false;
-      w = w * kPow10Upto8[k] + some_digits_value(v, k);  // < 10^19: exact
+      w = w * kPow10Upto8[k] + leading_values(d, k);  // < 10^19: exact
       n += k;
       p += k;
       next = static_cast<unsigned>(v >> (8 * k)) & 0xFF;  // from the word at hand, not a new load
       return true;
     }
     if (n + 8 > kSummaryDigits) return false;
-    w = w * 100000000 + leading_digits_value(v, 8);
+    w = w * 100000000 + digit_bytes_value(d);
     n += 8;
     p += 8;  // a constant step: the next word's load need not wait for this one
     v = load_word(p);
