@@ -33,7 +33,7 @@ bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
     up = (rh > half && (rh < mask || p1 != ~std::uint64_t{0})) || (rh == half && p1 != 0);
     if (!(down || up)) return false;
   }
-  return finish_bits(p2, top, up, t.e, q, lz, bits);
+  return finish_bits(p2 << (1 - top) | (p1 >> 63 >> top), top, up, t.e, q, lz, bits);
 }
 
 }  // namespace fast_detail

@@ -29,13 +29,15 @@ namespace numtext {
 
 namespace fast_detail {
 
-// The bits from P's top 64 bits p2 (top bit at 62 + top), rounded up or not:
-// the kept 53 bits, whose leading 1 is added into the exponent field instead
-// of being masked off, so that a round up to 2^53 carries into it by itself.
-// False for a subnormal or zero result and beyond the finite doubles: the
-// exact path decides those.
-inline bool finish_bits(std::uint64_t p2, int top, bool up, int table_e, std::int64_t q, int lz, std::uint64_t& bits) {
-  const std::uint64_t mant = (p2 >> (10 + top)) + (up ? 1 : 0);
+// The bits from P's top 64 bits moved up so that P's top bit is bit 63 of
+// `top64` (P's top bit is 190 + top), rounded up or not: the kept 53 bits,
+// whose leading 1 is added into the exponent field instead of being masked
+// off, so that a round up to 2^53 carries into it by itself. False for a
+// subnormal or zero result and beyond the finite doubles: the exact path
+// decides those.
+inline bool finish_bits(std::uint64_t top64, int top, bool up, int table_e, std::int64_t q, int lz,
+                        std::uint64_t& bits) {
+  const std::uint64_t mant = (top64 >> 11) + (up ? 1 : 0);
   const std::int64_t biased = 190 + top + table_e + q - lz + 1023;  // of the unrounded 53 bits
   if (biased < 1) return false;
   bits = (static_cast<std::uint64_t>(biased - 1) << 52) + mant;
@@ -56,19 +58,23 @@ inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bi
   if (q < kPow5Min || q > kPow5Max) return false;
   const Pow5Entry& t = kPow5Table[q - kPow5Min];
   const int lz = std::countl_zero(w);
-  // First w' times the top 64 bits of T only: the neglected w' * lo + w' * d is
-  // below 2^128 + 2^64, so the true remainder is below (rh + 3) * 2^128, where
-  // rh = P's bits below the kept 53 in units of 2^128. Certain when
-  // rh <= half - 3 (down) or half < rh <= 2^s - 3 (up); the test below leaves
-  // rh = half - 2, half - 1, half, 2^s - 2, 2^s - 1 (and, needlessly, 0) to the
-  // whole product: those are the rh with (rh + 2) mod half <= 2.
-  const std::uint64_t p2 =
-      static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
+  // First w' times the top 64 bits of T only, P1 = w' hi 2^64: the neglected
+  // w' lo + w' d is below 2^128 + 2^64. p2 = P1's top 64 bits, moved up one
+  // place when top = 0 (P1's bit 127 is then lost, a zero takes its place);
+  // rh = the low 11 bits of that word, the bits below the kept 53.
+  //   top = 1: the true remainder lies in [rh, rh + 3) * 2^128, halfway is
+  //     0x400 * 2^128 and the next multiple 0x800 * 2^128.
+  //   top = 0: the remainder of P1 lies in [rh, rh + 2) * 2^127, the true one
+  //     in [rh, rh + 5) * 2^127; halfway 0x400 * 2^127, next 0x800 * 2^127.
+  // Both: certain down when rh <= 0x3FB, certain up when 0x401 <= rh <= 0x7FB.
+  // The rest, 0x3FC..0x400 and 0x7FC..0x7FF (and, needlessly, 0), are the rh
+  // with (rh + 4) mod 0x400 <= 4; the whole product decides those.
+  const std::uint64_t p2 = static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
   const int top = static_cast<int>(p2 >> 63);  // P's top bit is 190 + top
-  const std::uint64_t half = std::uint64_t{1} << (9 + top);
-  const std::uint64_t rh = p2 & (2 * half - 1);
-  if (((rh + 2) & (half - 1)) <= 2) return fast_detail::whole_product_bits(w, q, bits);
-  return fast_detail::finish_bits(p2, top, rh > half, t.e, q, lz, bits);
+  const std::uint64_t top64 = p2 << (1 - top);
+  const std::uint64_t rh = top64 & 0x7FF;
+  if (((rh + 4) & 0x3FF) <= 4) return fast_detail::whole_product_bits(w, q, bits);
+  return fast_detail::finish_bits(top64, top, rh > 0x400, t.e, q, lz, bits);
 }
 
 
