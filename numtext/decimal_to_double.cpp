@@ -4,8 +4,45 @@
 namespace numtext {
 
 namespace fast_detail {
+namespace {
+
+// 5^k for 0 <= k <= kPow5In64Max, by exact integer multiplication. 5^27 < 2^64,
+// and a w below 10^19 < 5^28 is never a multiple of a higher power.
+constexpr int kPow5In64Max = 27;
+struct Pow5In64 {
+  std::uint64_t of[kPow5In64Max + 1];
+};
+constexpr Pow5In64 make_pow5_in64() {
+  Pow5In64 t{};
+  t.of[0] = 1;
+  for (int k = 1; k <= kPow5In64Max; ++k) t.of[k] = t.of[k - 1] * 5;
+  return t;
+}
+constexpr Pow5In64 kPow5In64 = make_pow5_in64();
+static_assert(kPow5In64.of[kPow5In64Max] / 5 == kPow5In64.of[kPow5In64Max - 1]);  // no wrap on the way
+static_assert(kPow5In64.of[kPow5In64Max] > ~std::uint64_t{0} / 5);  // 5^28 would not fit
+static_assert(10000000000000000000u / 5 < kPow5In64.of[kPow5In64Max]);  // 10^19 < 5^28
+
+// The bits of m * 2^e2 (m >= 1), rounded to nearest, exactly halfway toward
+// zero; false for a subnormal or zero result and beyond the finite doubles.
+bool dyadic_bits(std::uint64_t m, std::int64_t e2, std::uint64_t& bits) {
+  const int lz = std::countl_zero(m);
+  const std::uint64_t top64 = m << lz;  // m's top bit at bit 63
+  const std::uint64_t rest = top64 & 0x7FF;
+  const std::uint64_t mant = (top64 >> 11) + (rest > 0x400 ? 1 : 0);
+  const std::int64_t biased = 63 - lz + e2 + 1023;  // of the unrounded 53 bits
+  if (biased < 1) return false;
+  bits = (static_cast<std::uint64_t>(biased - 1) << 52) + mant;
+  return bits < 0x7ff0000000000000u;
+}
+
+}  // namespace
 
 bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
+  // w * 10^q with a multiple of 5^-q as w is m * 2^q exactly, m = w / 5^-q: the
+  // texts of doubles with short binary fractions, and exact ties, both of
+  // which the truncated powers below leave unsure.
+  if (q < 0 && q >= -kPow5In64Max && w % kPow5In64.of[-q] == 0) return dyadic_bits(w / kPow5In64.of[-q], q, bits);
   const Pow5Entry& t = kPow5Table[q - kPow5Min];
   const int lz = std::countl_zero(w);
   const std::uint64_t wn = w << lz;

@@ -242,3 +242,37 @@ TEST(Conversion, ExactTiesWithExactPowers) {
   }
   EXPECT_GT(ties, 1000);
 }
+
+// w * 10^q with q < 0 and w a multiple of 5^-q is m * 2^q exactly: the texts
+// of doubles with short binary fractions (0.125, 2.5109863281250000) and exact
+// ties. The fast path must decide all of them (except subnormal results) and
+// agree with the exact path; m of every length, ties made on purpose.
+TEST(Conversion, DyadicValuesDecidedByTheFastPath) {
+  std::mt19937_64 rng(2);
+  int tested = 0;
+  for (int i = 0; i < 40000; ++i) {
+    const int k = 1 + static_cast<int>(rng() % 27);
+    std::uint64_t pow5 = 1;
+    for (int j = 0; j < k; ++j) pow5 *= 5;
+    const std::uint64_t limit = 9999999999999999999u / pow5;  // w = m * 5^k below 10^19
+    const int bits_of_m = 1 + static_cast<int>(rng() % 64);
+    std::uint64_t m = rng() >> (64 - bits_of_m) | std::uint64_t{1} << (bits_of_m - 1);
+    if (bits_of_m > 54 && rng() % 2 == 0) {  // exactly halfway: ...1 followed by 100...0 below the 53 kept bits
+      const int below = bits_of_m - 53;
+      m = (m >> below << below) | std::uint64_t{1} << (below - 1);
+    }
+    if (m > limit) continue;
+    const std::uint64_t w = m * pow5;
+    const std::int64_t q = -k;
+    std::uint64_t bits = 0;
+    const std::string text = std::to_string(w) + "e" + std::to_string(q);
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(numtext::fast_decimal_bits(w, q, bits));
+    EXPECT_EQ(bits, convert(text, true));
+    ++tested;
+  }
+  EXPECT_GT(tested, 10000);
+  std::uint64_t bits = 0;
+  ASSERT_TRUE(numtext::fast_decimal_bits(125, -3, bits));  // 0.125
+  EXPECT_EQ(bits, 0x3fc0000000000000u);
+}
