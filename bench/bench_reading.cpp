@@ -1,5 +1,6 @@
 // Fields per second of the record read against std::from_chars (the baseline)
-// on the same texts: "%.6f"-style fields, 17-digit fields, short integers.
+// on the same texts: "%.6f"-style fields, 17-digit fields, short integers;
+// also with the general scan forced for every field.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -66,6 +67,14 @@ void BM_read_record(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * kRecords);
 }
 
+// The same reads with every field taken by the general step-by-step scan, the
+// path of fields near the end of the buffer and of long fields.
+void BM_read_record_general_scan(benchmark::State& state) {
+  numtext::testing::force_general_scan = true;
+  BM_read_record(state);
+  numtext::testing::force_general_scan = false;
+}
+
 void BM_from_chars(benchmark::State& state) {
   const std::string& t = text(static_cast<int>(state.range(0)));
   double value = 0;
@@ -86,6 +95,7 @@ void BM_from_chars(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_read_record)->Arg(0)->Arg(1)->Arg(2)->ArgName("fixed6_digits17_shortint");
+BENCHMARK(BM_read_record_general_scan)->Arg(0)->Arg(1)->Arg(2)->ArgName("fixed6_digits17_shortint");
 BENCHMARK(BM_from_chars)->Arg(0)->Arg(1)->Arg(2)->ArgName("fixed6_digits17_shortint");
 
 BENCHMARK_MAIN();

@@ -3,6 +3,78 @@
 
 namespace numtext {
 
+namespace fast_detail {
+namespace {
+
+// 5^k for 0 <= k <= kPow5In64Max, by exact integer multiplication. 5^27 < 2^64,
+// and a w below 10^19 < 5^28 is never a multiple of a higher power.
+constexpr int kPow5In64Max = 27;
+struct Pow5In64 {
+  std::uint64_t of[kPow5In64Max + 1];
+};
+constexpr Pow5In64 make_pow5_in64() {
+  Pow5In64 t{};
+  t.of[0] = 1;
+  for (int k = 1; k <= kPow5In64Max; ++k) t.of[k] = t.of[k - 1] * 5;
+  return t;
+}
+constexpr Pow5In64 kPow5In64 = make_pow5_in64();
+static_assert(kPow5In64.of[kPow5In64Max] / 5 == kPow5In64.of[kPow5In64Max - 1]);  // no wrap on the way
+static_assert(kPow5In64.of[kPow5In64Max] > ~std::uint64_t{0} / 5);  // 5^28 would not fit
+static_assert(10000000000000000000u / 5 < kPow5In64.of[kPow5In64Max]);  // 10^19 < 5^28
+
+// The bits of m * 2^e2 (m >= 1), rounded to nearest, exactly halfway toward
+// zero; false for a subnormal or zero result and beyond the finite doubles.
+bool dyadic_bits(std::uint64_t m, std::int64_t e2, std::uint64_t& bits) {
+  const int lz = std::countl_zero(m);
+  const std::uint64_t top64 = m << lz;  // m's top bit at bit 63
+  const std::uint64_t rest = top64 & 0x7FF;
+  const std::uint64_t mant = (top64 >> 11) + (rest > 0x400 ? 1 : 0);
+  const std::int64_t biased = 63 - lz + e2 + 1023;  // of the unrounded 53 bits
+  if (biased < 1) return false;
+  bits = (static_cast<std::uint64_t>(biased - 1) << 52) + mant;
+  return bits < 0x7ff0000000000000u;
+}
+
+}  // namespace
+
+bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
+  // w * 10^q with a multiple of 5^-q as w is m * 2^q exactly, m = w / 5^-q: the
+  // texts of doubles with short binary fractions, and exact ties, both of
+  // which the truncated powers below leave unsure.
+  if (q < 0 && q >= -kPow5In64Max && w % kPow5In64.of[-q] == 0) return dyadic_bits(w / kPow5In64.of[-q], q, bits);
+  const Pow5Entry& t = kPow5Table[q - kPow5Min];
+  const int lz = std::countl_zero(w);
+  const std::uint64_t wn = w << lz;
+  const unsigned __int128 hi = static_cast<unsigned __int128>(wn) * t.hi;
+  const unsigned __int128 lo = static_cast<unsigned __int128>(wn) * t.lo;
+  const unsigned __int128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
+  const std::uint64_t p1 = static_cast<std::uint64_t>(mid);
+  const std::uint64_t p2 = static_cast<std::uint64_t>(hi >> 64) + static_cast<std::uint64_t>(mid >> 64);
+  const int top = static_cast<int>(p2 >> 63);
+  const int s = 10 + top;
+  const std::uint64_t mask = (std::uint64_t{1} << s) - 1;
+  const std::uint64_t half = std::uint64_t{1} << (s - 1);
+  const std::uint64_t rh = p2 & mask;
+  bool up;
+  static_assert(0 <= kPow5ExactMax && kPow5ExactMax <= kPow5Max);
+  if (q >= 0 && q <= kPow5ExactMax) {
+    // T is 5^q itself, so P is the exact value: up when above halfway;
+    // exactly halfway (all bits below the halfway bit zero) goes down.
+    const std::uint64_t p0 = static_cast<std::uint64_t>(lo);
+    up = rh > half || (rh == half && (p1 | p0) != 0);
+  } else {
+    // The true value lies in [P, P + 2^64): certain unless that interval
+    // reaches the halfway point or the next multiple.
+    const bool down = rh < half - 1 || (rh == half - 1 && p1 != ~std::uint64_t{0});
+    up = (rh > half && (rh < mask || p1 != ~std::uint64_t{0})) || (rh == half && p1 != 0);
+    if (!(down || up)) return false;
+  }
+  return finish_bits(p2 << (1 - top) | (p1 >> 63 >> top), top, up, t.e, q, lz, bits);
+}
+
+}  // namespace fast_detail
+
 double decimal_to_double(const unsigned char* text, std::size_t len) {
   FieldScan s;
   scan_begin(s);

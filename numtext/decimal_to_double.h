@@ -25,7 +25,30 @@ namespace numtext {
 // is certain when that interval stays below the halfway point, or lies above
 // it without reaching the next multiple; otherwise the answer is "unsure".
 // A first look with w' times T's top 64 bits decides almost every case with
-// one multiplication (margin 3 * 2^128); the whole product decides the rest.
+// one multiplication; the whole product (out of line) decides the rest.
+
+namespace fast_detail {
+
+// The bits from P's top 64 bits moved up so that P's top bit is bit 63 of
+// `top64` (P's top bit is 190 + top), rounded up or not: the kept 53 bits,
+// whose leading 1 is added into the exponent field instead of being masked
+// off, so that a round up to 2^53 carries into it by itself. False for a
+// subnormal or zero result and beyond the finite doubles: the exact path
+// decides those.
+inline bool finish_bits(std::uint64_t top64, int top, bool up, int table_e, std::int64_t q, int lz,
+                        std::uint64_t& bits) {
+  const std::uint64_t mant = (top64 >> 11) + (up ? 1 : 0);
+  const std::int64_t biased = 190 + top + table_e + q - lz + 1023;  // of the unrounded 53 bits
+  if (biased < 1) return false;
+  bits = (static_cast<std::uint64_t>(biased - 1) << 52) + mant;
+  return bits < 0x7ff0000000000000u;
+}
+
+// The whole 192-bit product, for w * 10^q near a rounding point.
+bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
+
+}  // namespace fast_detail
+
 inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
   if (q == 0 && w < (std::uint64_t{1} << 53)) {  // an integer that a double holds exactly
     const int top = 63 - std::countl_zero(w);
@@ -35,55 +58,55 @@ inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bi
   if (q < kPow5Min || q > kPow5Max) return false;
   const Pow5Entry& t = kPow5Table[q - kPow5Min];
   const int lz = std::countl_zero(w);
-  const std::uint64_t wn = w << lz;
-  // First w' times the top 64 bits of T only: the neglected w' * lo + w' * d is
-  // below 2^128 + 2^64, so the true remainder is below (rh + 3) * 2^128.
-  const unsigned __int128 hi = static_cast<unsigned __int128>(wn) * t.hi;
-  std::uint64_t p1 = static_cast<std::uint64_t>(hi);
-  std::uint64_t p2 = static_cast<std::uint64_t>(hi >> 64);
-  int top = static_cast<int>(p2 >> 63);  // P's top bit is 190 + top
-  int s = 10 + top;
-  std::uint64_t mask = (std::uint64_t{1} << s) - 1;
-  std::uint64_t half = std::uint64_t{1} << (s - 1);
-  std::uint64_t rh = p2 & mask;
-  bool down = rh + 3 <= half;
-  bool up = (rh > half) & (rh + 3 <= mask + 1);
-  if (!(down | up)) {  // near a rounding point: the whole 192-bit product
-    const unsigned __int128 lo = static_cast<unsigned __int128>(wn) * t.lo;
-    const unsigned __int128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
-    p1 = static_cast<std::uint64_t>(mid);
-    p2 = static_cast<std::uint64_t>(hi >> 64) + static_cast<std::uint64_t>(mid >> 64);
-    top = static_cast<int>(p2 >> 63);
-    s = 10 + top;
-    mask = (std::uint64_t{1} << s) - 1;
-    half = std::uint64_t{1} << (s - 1);
-    rh = p2 & mask;
-    down = rh < half - 1 || (rh == half - 1 && p1 != ~std::uint64_t{0});
-    up = (rh > half && (rh < mask || p1 != ~std::uint64_t{0})) || (rh == half && p1 != 0);
-    if (!(down || up)) return false;
-  }
-  std::uint64_t mant = p2 >> s;
-  mant += up ? 1 : 0;
-  const int carry = static_cast<int>(mant >> 53);  // rounded up to 2^53
-  mant >>= carry;
-  const std::int64_t e = 190 + top + t.e + q - lz + carry;
-  if (e < -1022 || e > 1023) return false;
-  bits = (static_cast<std::uint64_t>(e + 1023) << 52) | (mant & ((std::uint64_t{1} << 52) - 1));
-  return true;
+  // First w' times the top 64 bits of T only, P1 = w' hi 2^64: the neglected
+  // w' lo + w' d is below 2^128 + 2^64. p2 = P1's top 64 bits, moved up one
+  // place when top = 0 (P1's bit 127 is then lost, a zero takes its place);
+  // rh = the low 11 bits of that word, the bits below the kept 53.
+  //   top = 1: the true remainder lies in [rh, rh + 3) * 2^128, halfway is
+  //     0x400 * 2^128 and the next multiple 0x800 * 2^128.
+  //   top = 0: the remainder of P1 lies in [rh, rh + 2) * 2^127, the true one
+  //     in [rh, rh + 5) * 2^127; halfway 0x400 * 2^127, next 0x800 * 2^127.
+  // Both: certain down when rh <= 0x3FB, certain up when 0x401 <= rh <= 0x7FB.
+  // The rest, 0x3FC..0x400 and 0x7FC..0x7FF (and, needlessly, 0), are the rh
+  // with (rh + 4) mod 0x400 <= 4; the whole product decides those.
+  const std::uint64_t p2 = static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
+  const int top = static_cast<int>(p2 >> 63);  // P's top bit is 190 + top
+  const std::uint64_t top64 = p2 << (1 - top);
+  const std::uint64_t rh = top64 & 0x7FF;
+  if (((rh + 4) & 0x3FF) <= 4) return fast_detail::whole_product_bits(w, q, bits);
+  return fast_detail::finish_bits(top64, top, rh > 0x400, t.e, q, lz, bits);
 }
 
+
+// The magnitude's bits for the valid field text [text, text + len) whose
+// digits are w * 10^q, 1 <= w < 10^19: the fast path, or the exact path when
+// the fast path is unsure.
+inline std::uint64_t summary_bits(std::uint64_t w, std::int64_t q, const unsigned char* text, std::size_t len) {
+  std::uint64_t bits = 0;
+  if (testing::force_exact || !fast_decimal_bits(w, q, bits)) bits = exact_decimal_bits(text, len);
+  return bits;
+}
+
+inline double with_sign(std::uint64_t bits, bool negative) {
+  return std::bit_cast<double>(bits | (static_cast<std::uint64_t>(negative) << 63));
+}
 
 // The value of a scanned valid field whose text is [text, text + len).
 inline double field_value(const FieldScan& s, const unsigned char* text, std::size_t len) {
   std::uint64_t bits = 0;
-  if (s.sig == 0) {
-    bits = 0;
-  } else if (testing::force_exact || s.sig > kSummaryDigits ||
-             !fast_decimal_bits(s.w, summary_exponent(s), bits)) {
+  if (s.sig > kSummaryDigits) {
     bits = exact_decimal_bits(text, len);
+  } else if (s.sig != 0) {
+    bits = summary_bits(s.w, summary_exponent(s), text, len);
   }
-  if (s.negative) bits |= std::uint64_t{1} << 63;
-  return std::bit_cast<double>(bits);
+  return with_sign(bits, s.negative);
+}
+
+// The value of a field read in one pass (see read_short_field), whose text
+// runs from `text` to f.stop.
+inline double short_field_value(const ShortField& f, const unsigned char* text) {
+  const std::uint64_t bits = f.w == 0 ? 0 : summary_bits(f.w, f.q, text, static_cast<std::size_t>(f.stop - text));
+  return with_sign(bits, f.negative);
 }
 
 

@@ -1,6 +1,8 @@
 // The number field's characters, taken step by step: sign, integer digits,
 // point, fraction digits, exponent marker, exponent sign, exponent digits.
 // The scan can stop at the end of a block of input and go on with the next.
+// A short field well inside the buffer is also read in one pass (see
+// read_short_field), taking exactly the same characters.
 #pragma once
 #include <bit>
 #include <cstdint>
@@ -53,17 +55,40 @@ inline int leading_digit_bytes(std::uint64_t v) {
   return non_digit == 0 ? 8 : std::countr_zero(non_digit) / 8;
 }
 
-// The value of the first n (0..8) digit bytes of v: the digits are moved to
-// the top bytes, zeros fill the bottom, then pairs, quads and the whole are
-// formed, each step exact (every partial value < 10^8).
-inline std::uint64_t leading_digits_value(std::uint64_t v, int n) {
-  const int shift = 4 * (8 - n);  // twice, so that n = 0 shifts everything out
-  std::uint64_t d = ((v - 0x3030303030303030u) << shift) << shift;
+// The value of eight digit values d (0..9 per byte, the first byte the most
+// significant digit): pairs, quads and the whole are formed, each step exact
+// (every partial value < 10^8).
+inline std::uint64_t digit_bytes_value(std::uint64_t d) {
   d = (d * 10) + (d >> 8);  // byte 2k holds the pair (2k, 2k+1)
   const std::uint64_t pairs_lo = d & 0x000000FF000000FFu;
   const std::uint64_t pairs_hi = (d >> 16) & 0x000000FF000000FFu;
   return (pairs_lo * (100 + (std::uint64_t{1000000} << 32)) + pairs_hi * (1 + (std::uint64_t{10000} << 32))) >> 32;
 }
+
+// The value of the first n (0..8) digit bytes of v: the digits are moved to
+// the top bytes and zeros fill the bottom.
+inline std::uint64_t leading_digits_value(std::uint64_t v, int n) {
+  const int shift = 4 * (8 - n);  // twice, so that n = 0 shifts everything out
+  return digit_bytes_value(((v - 0x3030303030303030u) << shift) << shift);
+}
+
+// The eight bytes v less '0' each: d = v - 0x3030...30 as one subtraction. A
+// byte below '0' borrows from the byte after it, so the bytes after the first
+// non-digit are garbage; the bytes up to and including it are exact, which is
+// all the two helpers below look at.
+inline std::uint64_t less_zeros(std::uint64_t v) { return v - 0x3030303030303030u; }
+
+// How many bytes of d = less_zeros(v), from the first, are digits (0..8): a
+// byte is a digit when it is at most 9; (d & 0x7F) + 0x76 sets the high bit
+// for 10..0x7F without carrying (at most 0xF5), d's own high bit covers the rest.
+inline int leading_digit_count(std::uint64_t d) {
+  const std::uint64_t non_digit = (((d & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | d) & 0x8080808080808080u;
+  return non_digit == 0 ? 8 : std::countr_zero(non_digit) / 8;
+}
+
+// The value of the first n (1..8) digits of d = less_zeros(v): one shift (by
+// 64 - 8n < 64) moves them to the top bytes.
+inline std::uint64_t leading_values(std::uint64_t d, int n) { return digit_bytes_value(d << (64 - 8 * n)); }
 
 inline constexpr std::uint64_t kPow10Upto8[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
@@ -204,6 +229,124 @@ inline void scan_begin(FieldScan& s) {
     default:
       return p;
   }
+}
+
+// A short field read in one pass where the buffer certainly holds it.
+
+// Most exponent digits the one-pass read takes: their value stays below
+// 10^7 < kExponentCap, so no saturation is needed.
+inline constexpr int kShortExponentDigits = 7;
+static_assert(10000000 < kExponentCap);
+// The most bytes the one-pass read looks at from the field's first character:
+// a sign, at most kSummaryDigits digits (any more and it gives up), a point,
+// a marker, an exponent sign, and at most kShortExponentDigits exponent digits
+// and the character after them (a digit there and it gives up). The mantissa
+// digits are read in 8-byte words, each starting within the first
+// 1 + kSummaryDigits + 1 bytes, so ending within 1 + kSummaryDigits + 1 + 8,
+// inside the reach too. The character at the field's stop is inside the
+// reach. Far below the field limit, which therefore never cuts a field that
+// this read accepts.
+inline constexpr int kShortFieldReach = 1 + kSummaryDigits + 1 + 1 + 1 + kShortExponentDigits + 1;
+static_assert(kShortFieldReach >= 1 + kSummaryDigits + 1 + 8);
+static_assert(kShortFieldReach < kFieldLimit);
+
+struct ShortField {
+  const unsigned char* stop;  // the character that ended the field; nullptr: not read here
+  std::uint64_t w;            // all mantissa digits, leading zeros included (< 10^19)
+  std::int64_t q;             // value = w * 10^q
+  bool negative;              // sign "-"
+};
+
+namespace scan_detail {
+
+inline std::uint64_t load_word(const unsigned char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// Takes a run of digits at p, whose first 8 bytes are v, onto w while the
+// total count n stays within kSummaryDigits; false when the run is longer.
+// Sets `next` to the character after the run. Reads whole 8-byte words.
+[[gnu::always_inline]] inline bool take_short_run(const unsigned char*& p, std::uint64_t v, std::uint64_t& w, int& n,
+                                                  unsigned& next) {
+  for (;;) {
+    const std::uint64_t d = less_zeros(v);
+    const int k = leading_digit_count(d);
+    if (k < 8) {
+      if (k == 0) {  // the run ends at a word's start (common after whole words)
+        next = static_cast<unsigned>(v) & 0xFF;
+        return true;
+      }
+      if (n + k > kSummaryDigits) return false;
+      w = w * kPow10Upto8[k] + leading_values(d, k);  // < 10^19: exact
+      n += k;
+      p += k;
+      next = static_cast<unsigned>(v >> (8 * k)) & 0xFF;  // from the word at hand, not a new load
+      return true;
+    }
+    if (n + 8 > kSummaryDigits) return false;
+    w = w * 100000000 + digit_bytes_value(d);
+    n += 8;
+    p += 8;  // a constant step: the next word's load need not wait for this one
+    v = load_word(p);
+  }
+}
+
+// A sign at p: both words, at p and after the sign, are loaded at once and
+// the sign picks one, so that no load waits for the sign. Returns the word at
+// the new p; sign_char is the character at the old p.
+[[gnu::always_inline]] inline std::uint64_t skip_sign(const unsigned char*& p, unsigned& sign_char) {
+  const std::uint64_t at = load_word(p);
+  const std::uint64_t after = load_word(p + 1);
+  sign_char = static_cast<unsigned>(at) & 0xFF;
+  const bool sign = (sign_char == '+') | (sign_char == '-');  // without a branch: signs come at random
+  p += sign;
+  return sign ? after : at;
+}
+
+}  // namespace scan_detail
+
+// Reads the field that begins at p (white space already skipped) in one pass,
+// taking exactly what scan_field takes. The caller guarantees kShortFieldReach
+// bytes from p. The answer is "not read here" (stop == nullptr) for a field
+// without digits, with more than kSummaryDigits digits or with more than
+// kShortExponentDigits exponent digits; scan_field then reads it.
+[[gnu::always_inline]] inline ShortField read_short_field(const unsigned char* p) {
+  using namespace scan_detail;
+  unsigned sign_char;
+  std::uint64_t v = skip_sign(p, sign_char);
+  ShortField f{nullptr, 0, 0, sign_char == '-'};
+  int n = 0;
+  std::uint64_t w = 0;
+  unsigned next;
+  if (!take_short_run(p, v, w, n, next)) return f;
+  int fraction = 0;
+  if (next == '.') {
+    ++p;
+    const int before = n;
+    if (!take_short_run(p, load_word(p), w, n, next)) return f;
+    fraction = n - before;
+  }
+  if (n == 0) return f;
+  std::int64_t exp = 0;
+  if ((next | 0x20) == 'e') {
+    ++p;
+    const bool exp_negative = *p == '-';
+    p += (*p == '+') | (*p == '-');
+    // Exponents are short: digit by digit.
+    const unsigned char* const exp_begin = p;
+    for (unsigned d = digit_of(*p); d <= 9; d = digit_of(*p)) {
+      if (p - exp_begin == kShortExponentDigits) return f;
+      exp = exp * 10 + d;
+      ++p;
+    }
+    exp = exp_negative ? -exp : exp;
+  }
+  f.stop = p;
+  f.w = w;
+  f.q = exp - fraction;
+  return f;
 }
 
 // The decimal exponent q with value = w * 10^q (meaningful when sig <= 19).

@@ -6,7 +6,7 @@
 namespace numtext {
 
 // 5^q = (T + d) * 2^e with T = hi * 2^64 + lo, 2^127 <= T < 2^128, 0 <= d < 1.
-// d is 0 for 0 <= q <= 55 (5^55 < 2^128), so those entries are exact.
+// d is 0 for 0 <= q <= kPow5ExactMax (5^55 < 2^128), so those entries are exact.
 struct Pow5Entry {
   std::uint64_t hi;
   std::uint64_t lo;
@@ -19,6 +19,8 @@ struct Pow5Entry {
 inline constexpr int kPow5Min = -342;
 inline constexpr int kPow5Max = 308;
 inline constexpr int kPow5Count = kPow5Max - kPow5Min + 1;
+// The entries with 0 <= q <= kPow5ExactMax are 5^q exactly: 5^55 < 2^128 <= 5^56.
+inline constexpr int kPow5ExactMax = 55;
 
 extern const Pow5Entry kPow5Table[kPow5Count];
 

@@ -1,6 +1,7 @@
 // The record read " %lf %lf " over the buffered input: white space, two number
-// fields, closing white space. A field inside the buffer is converted where it
-// lies; one that reaches the end of the buffer is collected in fixed storage.
+// fields, closing white space. A short field well inside the buffer is read in
+// one pass; any other field is scanned step by step, converted where it lies
+// when it ends inside the buffer, else collected in fixed storage.
 #include "numtext/record_read.h"
 
 #include <cstring>
@@ -14,7 +15,19 @@ namespace {
 // The characters of a field that crosses a block boundary: sign and 349 more.
 unsigned char g_field_store[kFieldLimit + 1];
 
-inline bool is_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+// White space: tab, line feed, vertical tab, form feed, carriage return, blank.
+struct SpaceTable {
+  bool of[256];
+};
+constexpr SpaceTable make_space_table() {
+  SpaceTable t{};
+  for (int c = 0x09; c <= 0x0D; ++c) t.of[c] = true;
+  t.of[0x20] = true;  // blank
+  return t;
+}
+constexpr SpaceTable kSpace = make_space_table();
+
+inline bool is_space(unsigned char c) { return kSpace.of[c]; }
 
 // Skips white space; false when the input ended.
 bool skip_space(platform::InFile& in) {
@@ -27,10 +40,9 @@ bool skip_space(platform::InFile& in) {
   }
 }
 
-}  // namespace
-
-int read_field(platform::InFile& in, double& dest) {
-  if (!skip_space(in)) return -1;
+// Any field, scanned step by step (white space already skipped) and, once it
+// crosses into the next block, collected in fixed storage.
+int read_field_general(platform::InFile& in, double& dest) {
   FieldScan s;
   scan_begin(s);
   const unsigned char* start = in.pos;
@@ -41,7 +53,6 @@ int read_field(platform::InFile& in, double& dest) {
     dest = field_value(s, start, static_cast<std::size_t>(p - start));
     return 1;
   }
-  // The field reaches the end of the block: keep what it took and go on.
   std::size_t len = static_cast<std::size_t>(p - start);
   std::memcpy(g_field_store, start, len);
   while (s.phase != kPhaseDone && platform::refill(in)) {
@@ -57,10 +68,40 @@ int read_field(platform::InFile& in, double& dest) {
   return 1;
 }
 
+// The field read: short fields well inside the buffer in one pass, all
+// others by the general scan.
+[[gnu::always_inline]] inline int read_field_here(platform::InFile& in, double& dest) {
+  if (in.end - in.pos > kShortFieldReach && !testing::force_general_scan) {
+    // White space up to the last place where a short field may begin.
+    const unsigned char* const last = in.end - kShortFieldReach;
+    const unsigned char* start = in.pos;
+    while (start != last && is_space(*start)) ++start;
+    const ShortField f = read_short_field(start);
+    if (f.stop != nullptr) {
+      in.pos = f.stop;
+      dest = short_field_value(f, start);
+      return 1;
+    }
+    in.pos = start;
+  }
+  if (!skip_space(in)) return -1;
+  return read_field_general(in, dest);
+}
+
+}  // namespace
+
+namespace testing {
+
+bool force_general_scan = false;
+
+}  // namespace testing
+
+int read_field(platform::InFile& in, double& dest) { return read_field_here(in, dest); }
+
 int read_record(platform::InFile& in, double& time, double& amplitude) {
-  const int r = read_field(in, time);
+  const int r = read_field_here(in, time);
   if (r <= 0) return r;
-  if (read_field(in, amplitude) <= 0) return 1;
+  if (read_field_here(in, amplitude) <= 0) return 1;
   skip_space(in);
   return 2;
 }

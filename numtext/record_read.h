@@ -15,4 +15,12 @@ int read_record(platform::InFile& in, double& time, double& amplitude);
 // ended. The character that ended the field stays in the input.
 int read_field(platform::InFile& in, double& dest);
 
+namespace testing {
+
+// When set, every field is read by the general step-by-step scan instead of
+// the one-pass read of short fields.
+extern bool force_general_scan;
+
+}  // namespace testing
+
 }  // namespace numtext

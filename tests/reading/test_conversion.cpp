@@ -2,6 +2,7 @@
 // exact reference and each other.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -199,5 +200,79 @@ TEST(Conversion, FastPathIsExactWhenItAnswers) {
   EXPECT_TRUE(numtext::fast_decimal_bits(123456789, -6, bits));
   EXPECT_TRUE(numtext::fast_decimal_bits(12345678901234567, -16, bits));
   EXPECT_TRUE(numtext::fast_decimal_bits(42, 0, bits));
-  EXPECT_FALSE(numtext::fast_decimal_bits(9007199254740993, 0, bits));  // exactly halfway
+  // Exactly halfway with an exact power of five: decided, toward zero.
+  ASSERT_TRUE(numtext::fast_decimal_bits(9007199254740993, 0, bits));
+  EXPECT_EQ(bits, 0x4340000000000000u);
+  ASSERT_TRUE(numtext::fast_decimal_bits(9007199254740995, 0, bits));
+  EXPECT_EQ(bits, 0x4340000000000001u);
+}
+
+// Exact ties w * 10^q (0 <= q <= kPow5ExactMax, where the table's power is
+// exact): h * 2^j with h odd of 54 bits lies halfway between two doubles; h a
+// multiple of 5^q and j >= q make it w * 10^q. The tie and its neighbours
+// w - 1 and w + 1 against the exact path; the tie itself toward zero.
+TEST(Conversion, ExactTiesWithExactPowers) {
+  std::mt19937_64 rng(55);
+  int ties = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int q = static_cast<int>(rng() % 9);
+    std::uint64_t pow5 = 1;
+    for (int k = 0; k < q; ++k) pow5 *= 5;
+    std::uint64_t h = (std::uint64_t{1} << 53) | (rng() & ((std::uint64_t{1} << 53) - 1));
+    h -= h % pow5;
+    if (h % 2 == 0) h += pow5;  // odd, still a multiple of 5^q
+    if (h >> 54 != 0 || h >> 53 == 0) continue;
+    const int j = q + static_cast<int>(rng() % 4);
+    const std::uint64_t r = h / pow5;  // value = r * 5^q * 2^j = (r * 2^(j-q)) * 10^q
+    if (r > (10000000000000000000u - 2) >> (j - q)) continue;
+    const std::uint64_t w = r << (j - q);
+    ++ties;
+    for (std::uint64_t v : {w - 1, w, w + 1}) {
+      std::string text = std::to_string(v) + "e" + std::to_string(q);
+      SCOPED_TRACE(text);
+      std::uint64_t bits = 0;
+      ASSERT_TRUE(numtext::fast_decimal_bits(v, q, bits));
+      EXPECT_EQ(bits, convert(text, true));
+      // The tie's lower neighbour (h - 1) * 2^j: h - 1 is even and below 2^54,
+      // so both the conversion to double and the scaling are exact.
+      if (v == w) {
+        EXPECT_EQ(bits, bits_of(std::ldexp(static_cast<double>(h - 1), j)));
+      }
+    }
+  }
+  EXPECT_GT(ties, 1000);
+}
+
+// w * 10^q with q < 0 and w a multiple of 5^-q is m * 2^q exactly: the texts
+// of doubles with short binary fractions (0.125, 2.5109863281250000) and exact
+// ties. The fast path must decide all of them (except subnormal results) and
+// agree with the exact path; m of every length, ties made on purpose.
+TEST(Conversion, DyadicValuesDecidedByTheFastPath) {
+  std::mt19937_64 rng(2);
+  int tested = 0;
+  for (int i = 0; i < 40000; ++i) {
+    const int k = 1 + static_cast<int>(rng() % 27);
+    std::uint64_t pow5 = 1;
+    for (int j = 0; j < k; ++j) pow5 *= 5;
+    const std::uint64_t limit = 9999999999999999999u / pow5;  // w = m * 5^k below 10^19
+    const int bits_of_m = 1 + static_cast<int>(rng() % 64);
+    std::uint64_t m = rng() >> (64 - bits_of_m) | std::uint64_t{1} << (bits_of_m - 1);
+    if (bits_of_m > 54 && rng() % 2 == 0) {  // exactly halfway: ...1 followed by 100...0 below the 53 kept bits
+      const int below = bits_of_m - 53;
+      m = (m >> below << below) | std::uint64_t{1} << (below - 1);
+    }
+    if (m > limit) continue;
+    const std::uint64_t w = m * pow5;
+    const std::int64_t q = -k;
+    std::uint64_t bits = 0;
+    const std::string text = std::to_string(w) + "e" + std::to_string(q);
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(numtext::fast_decimal_bits(w, q, bits));
+    EXPECT_EQ(bits, convert(text, true));
+    ++tested;
+  }
+  EXPECT_GT(tested, 10000);
+  std::uint64_t bits = 0;
+  ASSERT_TRUE(numtext::fast_decimal_bits(125, -3, bits));  // 0.125
+  EXPECT_EQ(bits, 0x3fc0000000000000u);
 }

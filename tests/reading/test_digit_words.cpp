@@ -25,6 +25,8 @@ TEST(DigitWords, LeadingDigitCountForEveryByte) {
       bytes[pos] = static_cast<unsigned char>(b);
       const bool digit = b >= '0' && b <= '9';
       EXPECT_EQ(numtext::scan_detail::leading_digit_bytes(word_of(bytes)), digit ? 8 : pos) << pos << " " << b;
+      const std::uint64_t d = numtext::scan_detail::less_zeros(word_of(bytes));
+      EXPECT_EQ(numtext::scan_detail::leading_digit_count(d), digit ? 8 : pos) << pos << " " << b;
     }
   }
 }
@@ -45,5 +47,10 @@ TEST(DigitWords, LeadingDigitsValue) {
       }
     }
     EXPECT_EQ(numtext::scan_detail::leading_digits_value(word_of(bytes), n), expected);
+    const std::uint64_t d = numtext::scan_detail::less_zeros(word_of(bytes));
+    EXPECT_GE(numtext::scan_detail::leading_digit_count(d), n);
+    if (n >= 1) {
+      EXPECT_EQ(numtext::scan_detail::leading_values(d, n), expected);
+    }
   }
 }

@@ -132,3 +132,31 @@ TEST(Field, LimitOf349CharactersAfterTheSign) {
   ASSERT_EQ(numtext::read_field(m.in, rest), 1);  // the other 53 digits
   EXPECT_TRUE(reference::is_correct({std::string(53, '3'), 0}, bits_of(rest)));
 }
+
+// Every byte value before a digit: the six white-space characters are
+// skipped, every other byte that cannot begin a number stops the field. Read
+// both with room for the one-pass read and at the end of the input.
+TEST(Field, OnlyTheSixWhiteSpaceBytesAreSkipped) {
+  const std::string kNumberStart = "+-.0123456789";
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    if (kNumberStart.find(c) != std::string::npos) continue;
+    const bool space = b == ' ' || (b >= 0x09 && b <= 0x0D);
+    for (const std::string& after : {std::string(), std::string(40, ' ')}) {
+      SCOPED_TRACE(std::to_string(b) + (after.empty() ? " at the end" : " with room"));
+      MemoryInput m;
+      attach(m, std::string(1, c) + "7" + after);
+      double dest = from_bits(kUntouched);
+      const int r = numtext::read_field(m.in, dest);
+      if (space) {
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(dest, 7.0);
+        EXPECT_EQ(left_over(m.in), after);
+      } else {
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(bits_of(dest), kUntouched);
+        EXPECT_EQ(left_over(m.in), std::string(1, c) + "7" + after);
+      }
+    }
+  }
+}
