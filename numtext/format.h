@@ -58,6 +58,10 @@ struct PreparedFormat {
   std::size_t direct_room;
   int conversions;  // the arguments the pieces take
   int line_feeds;   // in the text runs: each reaches the buffer as two bytes
+  // The record line's shape: "%14.7e", a short run of text, "%14.7e", a
+  // short run of text, and nothing else. The direct path writes it as one
+  // straight sequence, without walking the pieces.
+  bool exponent_pair;
 };
 
 // Takes `fmt` apart into f.

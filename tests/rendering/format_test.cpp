@@ -148,6 +148,8 @@ TEST(DirectPath, MatchesThePieceByPiecePath) {
       {"%14.7e %14.7e \n", {real_arg(0.5), real_arg(-0.25)}},
       {"%14.7e %14.7e \n", {real_arg(-1e-310), real_arg(-inf)}},
       {"%14.7e %14.7e \n", {real_arg(9.99999996), real_arg(zero / zero)}},
+      {"%14.7e, %14.7e;\n\n", {real_arg(-123456785.0), real_arg(4.9406564584124654e-324)}},  // the pair, other texts
+      {"%14.7e %14.7e \n", {real_arg(2.0)}},                                                   // the pair, one missing
       {"\n mean = %14.5g \n", {real_arg(-0.0001234)}},
       {"\n mean = %14.5g \n", {real_arg(99999.5)}},
       {"\n\n total samples = %ld \n", {int_arg(-2147483647 - 1)}},
