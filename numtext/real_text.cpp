@@ -7,6 +7,8 @@
 namespace numtext {
 namespace {
 
+using namespace text_detail;
+
 constexpr int kRecordDigits = 17;
 
 // 10^0 .. 10^17, formed at compile time by exact integer multiplication.
@@ -242,8 +244,6 @@ namespace {
 
 constexpr std::uint64_t kBlanks = 0x2020202020202020u;
 
-void store_word(char* out, std::uint64_t w) { std::memcpy(out, &w, sizeof w); }
-
 // The lowest n bytes of a word (0 <= n <= 7).
 constexpr std::uint64_t low_bytes(int n) { return (std::uint64_t{1} << (8 * n)) - 1; }
 
@@ -255,50 +255,6 @@ std::uint64_t right_aligned(std::uint64_t t, int len, bool minus) {
   // Signs come in any order: a product, not a branch.
   const std::uint64_t sign = static_cast<std::uint64_t>(minus) * (std::uint64_t{'-' ^ ' '} << (8 * (7 - len)));
   return (t << (8 * (8 - len)) | kBlanks >> (8 * len)) ^ sign;
-}
-
-// The sign and three digits of x (|x| <= 999) as four characters.
-constexpr std::uint32_t exponent_chars(int x) {
-  const std::uint32_t mag = static_cast<std::uint32_t>(x < 0 ? -x : x);
-  const std::uint32_t sign = x < 0 ? '-' : '+';
-  return sign | ('0' + mag / 100) << 8 | ('0' + mag / 10 % 10) << 16 | ('0' + mag % 10) << 24;
-}
-
-// Those of every exponent a double's text shows: k - 1 with k from -323 to
-// 309, and one more after a carry into a new digit.
-constexpr int kShownExponentMin = -324;
-constexpr int kShownExponentMax = 309;
-struct ExponentTable {
-  std::uint32_t chars[kShownExponentMax - kShownExponentMin + 1];
-};
-constexpr ExponentTable make_exponent_table() {
-  ExponentTable t{};
-  for (int x = kShownExponentMin; x <= kShownExponentMax; ++x) t.chars[x - kShownExponentMin] = exponent_chars(x);
-  return t;
-}
-constexpr ExponentTable kExponentTable = make_exponent_table();
-
-// "e", the sign and the three digits of x (|x| <= 999) in the lowest five
-// bytes; from the table for the exponents of doubles.
-std::uint64_t exponent_word(int x) {
-  assert(x >= -999 && x <= 999);
-  const std::uint64_t chars = x >= kShownExponentMin && x <= kShownExponentMax
-                                  ? kExponentTable.chars[x - kShownExponentMin]
-                                  : exponent_chars(x);
-  return 'e' | chars << 8;
-}
-
-// "%14.7e" of the record rounded to 8 digits.
-inline std::size_t put_14_7(const RoundedRecord& d, char* out) {
-  // x = k - 1, and 0 for the zero record (exponent 0, no digits).
-  const int x = d.exponent - (d.digits != 0 ? 1 : 0);
-  out[0] = '-';
-  char* const p = out + (d.negative ? 1 : 0);
-  const std::uint64_t c = eight_digits(static_cast<std::uint32_t>(d.digits));
-  // d1 "." d2..d7, then d6 d7 d8 "e" and the exponent over the last two.
-  store_word(p, (c & 0xff) | std::uint64_t{'.'} << 8 | (c & ~std::uint64_t{0xff}) << 8);
-  store_word(p + 6, c >> 40 | exponent_word(x) << 24);
-  return d.negative ? 15 : 14;
 }
 
 // "%14.5g" of the record rounded to 5 digits.
@@ -361,10 +317,10 @@ std::size_t general_14_5(const DigitRecord& r, char* out) {
   return r.marker != nullptr ? general_layout(r, 5, 14, out) : put_14_5(rounded_record<5>(r), out);
 }
 
-std::size_t render_e(double v, char* out) {
-  RoundedRecord d;
+std::size_t render_e_slow(double v, char* out) {
   DigitRecord r;
-  return rounded<8>(v, d, r) ? put_14_7(d, out) : exponent_layout(r, 7, 14, out);
+  digit_record_slow(v, r);
+  return r.marker != nullptr ? exponent_layout(r, 7, 14, out) : put_14_7(rounded_record<8>(r), out);
 }
 
 std::size_t render_g(double v, char* out) {

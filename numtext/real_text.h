@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "numtext/digit_record.h"
 
@@ -33,8 +34,6 @@ std::size_t exponent_14_7(const DigitRecord& r, char* out);
 // made for it: 14 characters. out needs 16 bytes.
 std::size_t general_14_5(const DigitRecord& r, char* out);
 
-// "%14.7e" of v: 14 characters, 15 for a negative value. out needs 16 bytes.
-std::size_t render_e(double v, char* out);
 
 // "%14.5g" of v: 14 characters. out needs 16 bytes.
 std::size_t render_g(double v, char* out);
@@ -62,6 +61,68 @@ constexpr std::uint64_t eight_digits(std::uint32_t w) {
   q = (v * 103 >> 10) & 0x000f000f000f000fu;
   v = q | (v - q * 10) << 8;
   return v | 0x3030303030303030u;
+}
+
+// The "%14.7e" layout, inlined into the callers that write many fields.
+namespace text_detail {
+
+inline void store_word(char* out, std::uint64_t w) { std::memcpy(out, &w, sizeof w); }
+
+// The sign and three digits of x (|x| <= 999) as four characters.
+constexpr std::uint32_t exponent_chars(int x) {
+  const std::uint32_t mag = static_cast<std::uint32_t>(x < 0 ? -x : x);
+  const std::uint32_t sign = x < 0 ? '-' : '+';
+  return sign | ('0' + mag / 100) << 8 | ('0' + mag / 10 % 10) << 16 | ('0' + mag % 10) << 24;
+}
+
+// Those of every exponent a double's text shows: k - 1 with k from -323 to
+// 309, and one more after a carry into a new digit.
+inline constexpr int kShownExponentMin = -324;
+inline constexpr int kShownExponentMax = 309;
+struct ExponentTable {
+  std::uint32_t chars[kShownExponentMax - kShownExponentMin + 1];
+};
+constexpr ExponentTable make_exponent_table() {
+  ExponentTable t{};
+  for (int x = kShownExponentMin; x <= kShownExponentMax; ++x) t.chars[x - kShownExponentMin] = exponent_chars(x);
+  return t;
+}
+inline constexpr ExponentTable kExponentTable = make_exponent_table();
+
+// "e", the sign and the three digits of x (|x| <= 999) in the lowest five
+// bytes; from the table for the exponents of doubles.
+inline std::uint64_t exponent_word(int x) {
+  assert(x >= -999 && x <= 999);
+  const std::uint64_t chars = x >= kShownExponentMin && x <= kShownExponentMax
+                                  ? kExponentTable.chars[x - kShownExponentMin]
+                                  : exponent_chars(x);
+  return 'e' | chars << 8;
+}
+
+// "%14.7e" of the record rounded to 8 digits.
+inline std::size_t put_14_7(const RoundedRecord& d, char* out) {
+  // x = k - 1, and 0 for the zero record (exponent 0, no digits).
+  const int x = d.exponent - (d.digits != 0 ? 1 : 0);
+  out[0] = '-';
+  char* const p = out + (d.negative ? 1 : 0);
+  const std::uint64_t c = eight_digits(static_cast<std::uint32_t>(d.digits));
+  // d1 "." d2..d7, then d6 d7 d8 "e" and the exponent over the last two.
+  store_word(p, (c & 0xff) | std::uint64_t{'.'} << 8 | (c & ~std::uint64_t{0xff}) << 8);
+  store_word(p + 6, c >> 40 | exponent_word(x) << 24);
+  return d.negative ? 15 : 14;
+}
+
+}  // namespace text_detail
+
+// "%14.7e" of v where the quick path of the rounding does not answer: zeros,
+// subnormals, infinities and NaNs, the unsure values, all with the exact
+// path forced.
+std::size_t render_e_slow(double v, char* out);
+
+// "%14.7e" of v: 14 characters, 15 for a negative value. out needs 16 bytes.
+inline std::size_t render_e(double v, char* out) {
+  RoundedRecord d;
+  return rounded_record_quick<8>(v, d) ? text_detail::put_14_7(d, out) : render_e_slow(v, out);
 }
 
 }  // namespace numtext
