@@ -81,14 +81,24 @@ inline std::uint64_t less_zeros(std::uint64_t v) { return v - 0x3030303030303030
 // How many bytes of d = less_zeros(v), from the first, are digits (0..8): a
 // byte is a digit when it is at most 9; (d & 0x7F) + 0x76 sets the high bit
 // for 10..0x7F without carrying (at most 0xF5), d's own high bit covers the rest.
+// non_digit_flags has the high bit of every byte that is not a digit.
+inline std::uint64_t non_digit_flags(std::uint64_t d) {
+  return (((d & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | d) & 0x8080808080808080u;
+}
 inline int leading_digit_count(std::uint64_t d) {
-  const std::uint64_t non_digit = (((d & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | d) & 0x8080808080808080u;
+  const std::uint64_t non_digit = non_digit_flags(d);
   return non_digit == 0 ? 8 : std::countr_zero(non_digit) / 8;
 }
 
 // The value of the first n (1..8) digits of d = less_zeros(v): one shift (by
 // 64 - 8n < 64) moves them to the top bytes.
 inline std::uint64_t leading_values(std::uint64_t d, int n) { return digit_bytes_value(d << (64 - 8 * n)); }
+
+// The same for n = 0..7 (0 for n = 0): the shift, by 63 - 8n and then by
+// one, is each time below 64.
+inline std::uint64_t leading_values_upto7(std::uint64_t d, int n) {
+  return digit_bytes_value((d << (63 - 8 * n)) << 1);
+}
 
 inline constexpr std::uint64_t kPow10Upto8[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
@@ -293,18 +303,6 @@ inline std::uint64_t load_word(const unsigned char* p) {
   }
 }
 
-// A sign at p: both words, at p and after the sign, are loaded at once and
-// the sign picks one, so that no load waits for the sign. Returns the word at
-// the new p; sign_char is the character at the old p.
-[[gnu::always_inline]] inline std::uint64_t skip_sign(const unsigned char*& p, unsigned& sign_char) {
-  const std::uint64_t at = load_word(p);
-  const std::uint64_t after = load_word(p + 1);
-  sign_char = static_cast<unsigned>(at) & 0xFF;
-  const bool sign = (sign_char == '+') | (sign_char == '-');  // without a branch: signs come at random
-  p += sign;
-  return sign ? after : at;
-}
-
 }  // namespace scan_detail
 
 // Reads the field that begins at p (white space already skipped) in one pass,
@@ -312,21 +310,53 @@ inline std::uint64_t load_word(const unsigned char* p) {
 // bytes from p. The answer is "not read here" (stop == nullptr) for a field
 // without digits, with more than kSummaryDigits digits or with more than
 // kShortExponentDigits exponent digits; scan_field then reads it.
+// The common field, fewer than eight integer digits and, after a point, fewer
+// than eight fraction digits, is read straight: one word for each run, each
+// run's length from its word's non-digit flags; longer runs go word by word.
 [[gnu::always_inline]] inline ShortField read_short_field(const unsigned char* p) {
   using namespace scan_detail;
-  unsigned sign_char;
-  std::uint64_t v = skip_sign(p, sign_char);
+  const unsigned sign_char = *p;
   ShortField f{nullptr, 0, 0, sign_char == '-'};
-  int n = 0;
-  std::uint64_t w = 0;
-  unsigned next;
-  if (!take_short_run(p, v, w, n, next)) return f;
+  p += (sign_char == '+') | (sign_char == '-');  // without a branch: signs come at random
+  std::uint64_t v = load_word(p);
+  std::uint64_t d = less_zeros(v);
+  std::uint64_t flags = non_digit_flags(d);
+  std::uint64_t w;
+  int n;
   int fraction = 0;
-  if (next == '.') {
-    ++p;
-    const int before = n;
-    if (!take_short_run(p, load_word(p), w, n, next)) return f;
-    fraction = n - before;
+  unsigned next;
+  if (flags != 0) {  // at most 7 integer digits (and then at most 7 fraction digits below: n <= 14)
+    n = std::countr_zero(flags) / 8;
+    w = leading_values_upto7(d, n);
+    p += n;
+    next = *p;
+    if (next == '.') {
+      ++p;
+      v = load_word(p);
+      d = less_zeros(v);
+      flags = non_digit_flags(d);
+      if (flags != 0) {
+        fraction = std::countr_zero(flags) / 8;
+        w = w * kPow10Upto8[fraction] + leading_values_upto7(d, fraction);  // < 10^14: exact
+        n += fraction;
+        p += fraction;
+        next = *p;
+      } else {
+        const int before = n;
+        if (!take_short_run(p, v, w, n, next)) return f;
+        fraction = n - before;
+      }
+    }
+  } else {
+    w = 0;
+    n = 0;
+    if (!take_short_run(p, v, w, n, next)) return f;
+    if (next == '.') {
+      ++p;
+      const int before = n;
+      if (!take_short_run(p, load_word(p), w, n, next)) return f;
+      fraction = n - before;
+    }
   }
   if (n == 0) return f;
   std::int64_t exp = 0;
@@ -336,9 +366,9 @@ inline std::uint64_t load_word(const unsigned char* p) {
     p += (*p == '+') | (*p == '-');
     // Exponents are short: digit by digit.
     const unsigned char* const exp_begin = p;
-    for (unsigned d = digit_of(*p); d <= 9; d = digit_of(*p)) {
+    for (unsigned e = digit_of(*p); e <= 9; e = digit_of(*p)) {
       if (p - exp_begin == kShortExponentDigits) return f;
-      exp = exp * 10 + d;
+      exp = exp * 10 + e;
       ++p;
     }
     exp = exp_negative ? -exp : exp;

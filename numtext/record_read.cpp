@@ -73,9 +73,13 @@ int read_field_general(platform::InFile& in, double& dest) {
 [[gnu::always_inline]] inline int read_field_here(platform::InFile& in, double& dest) {
   if (in.end - in.pos > kShortFieldReach && !testing::force_general_scan) {
     // White space up to the last place where a short field may begin.
+    // Mostly none or one blank or line end; start != last before the first step.
     const unsigned char* const last = in.end - kShortFieldReach;
     const unsigned char* start = in.pos;
-    while (start != last && is_space(*start)) ++start;
+    if (is_space(*start)) {
+      do ++start;
+      while (start != last && is_space(*start));
+    }
     const ShortField f = read_short_field(start);
     if (f.stop != nullptr) {
       in.pos = f.stop;
