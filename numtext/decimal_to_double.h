@@ -32,20 +32,69 @@ namespace fast_detail {
 // The bits from P's top 64 bits moved up so that P's top bit is bit 63 of
 // `top64` (P's top bit is 190 + top), rounded up or not: the kept 53 bits,
 // whose leading 1 is added into the exponent field instead of being masked
-// off, so that a round up to 2^53 carries into it by itself. False for a
-// subnormal or zero result and beyond the finite doubles: the exact path
-// decides those.
-inline bool finish_bits(std::uint64_t top64, int top, bool up, int table_e, std::int64_t q, int lz,
-                        std::uint64_t& bits) {
+// off, so that a round up to 2^53 carries into it by itself. field is the
+// table entry's (see Pow5Entry).
+inline std::uint64_t unchecked_bits(std::uint64_t top64, int top, bool up, int field, int lz) {
   const std::uint64_t mant = (top64 >> 11) + (up ? 1 : 0);
-  const std::int64_t biased = 190 + top + table_e + q - lz + 1023;  // of the unrounded 53 bits
-  if (biased < 1) return false;
-  bits = (static_cast<std::uint64_t>(biased - 1) << 52) + mant;
+  const std::int64_t below = std::int64_t{field} + top - lz;  // exponent field less one, of the unrounded bits
+  return (static_cast<std::uint64_t>(below) << 52) + mant;
+}
+
+// The same, false for a subnormal or zero result and beyond the finite
+// doubles: the exact path decides those.
+inline bool finish_bits(std::uint64_t top64, int top, bool up, int field, int lz, std::uint64_t& bits) {
+  if (std::int64_t{field} + top - lz < 0) return false;
+  bits = unchecked_bits(top64, top, up, field, lz);
   return bits < 0x7ff0000000000000u;
+}
+
+// The first look at w * 10^q (table entry t): w' times the top 64 bits of T
+// only, P1 = w' hi 2^64: the neglected w' lo + w' d is below 2^128 + 2^64.
+// p2 = P1's top 64 bits, moved up one place when top = 0 (P1's bit 127 is
+// then lost, a zero takes its place), is top64; rh = its low 11 bits, the
+// bits below the kept 53.
+//   top = 1: the true remainder lies in [rh, rh + 3) * 2^128, halfway is
+//     0x400 * 2^128 and the next multiple 0x800 * 2^128.
+//   top = 0: the remainder of P1 lies in [rh, rh + 2) * 2^127, the true one
+//     in [rh, rh + 5) * 2^127; halfway 0x400 * 2^127, next 0x800 * 2^127.
+// Both: certain down when rh <= 0x3FB, certain up when 0x401 <= rh <= 0x7FB.
+// The rest, 0x3FC..0x400 and 0x7FC..0x7FF (and, needlessly, 0), are the rh
+// with (rh + 4) mod 0x400 <= 4 (`unsure`); the whole product decides those.
+struct FirstLook {
+  std::uint64_t top64;
+  int top;
+  int lz;
+  bool unsure;
+  bool up;
+};
+
+inline FirstLook first_look(std::uint64_t w, const Pow5Entry& t) {
+  const int lz = std::countl_zero(w);
+  const std::uint64_t p2 = static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
+  const int top = static_cast<int>(p2 >> 63);
+  const std::uint64_t top64 = p2 << (1 - top);
+  const std::uint64_t rh = top64 & 0x7FF;
+  return {top64, top, lz, ((rh + 4) & 0x3FF) <= 4, rh > 0x400};
 }
 
 // The whole 192-bit product, for w * 10^q near a rounding point.
 bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
+
+}  // namespace fast_detail
+
+// Every w * 10^q with 1 <= w < 10^19 and kNormalQMin <= q <= kNormalQMax
+// rounds to a normal finite double: w * 10^q >= 10^-307 > 2^-1022, and
+// w * 10^q < 10^(q + 19) <= 10^308, below the largest finite double, so the
+// rounded value is at most that double. In this range the fast path needs no
+// check of the exponent; beyond it (out of line) it checks as finish_bits does.
+inline constexpr int kNormalQMin = -307;
+inline constexpr int kNormalQMax = 289;
+static_assert(kPow5Min <= kNormalQMin && kNormalQMax <= kPow5Max);
+
+namespace fast_detail {
+
+// fast_decimal_bits for q outside [kNormalQMin, kNormalQMax].
+bool edge_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
 
 }  // namespace fast_detail
 
@@ -55,26 +104,12 @@ inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bi
     bits = (static_cast<std::uint64_t>(top + 1023) << 52) | ((w << (52 - top)) & ((std::uint64_t{1} << 52) - 1));
     return true;
   }
-  if (q < kPow5Min || q > kPow5Max) return false;
+  if (q < kNormalQMin || q > kNormalQMax) return fast_detail::edge_bits(w, q, bits);
   const Pow5Entry& t = kPow5Table[q - kPow5Min];
-  const int lz = std::countl_zero(w);
-  // First w' times the top 64 bits of T only, P1 = w' hi 2^64: the neglected
-  // w' lo + w' d is below 2^128 + 2^64. p2 = P1's top 64 bits, moved up one
-  // place when top = 0 (P1's bit 127 is then lost, a zero takes its place);
-  // rh = the low 11 bits of that word, the bits below the kept 53.
-  //   top = 1: the true remainder lies in [rh, rh + 3) * 2^128, halfway is
-  //     0x400 * 2^128 and the next multiple 0x800 * 2^128.
-  //   top = 0: the remainder of P1 lies in [rh, rh + 2) * 2^127, the true one
-  //     in [rh, rh + 5) * 2^127; halfway 0x400 * 2^127, next 0x800 * 2^127.
-  // Both: certain down when rh <= 0x3FB, certain up when 0x401 <= rh <= 0x7FB.
-  // The rest, 0x3FC..0x400 and 0x7FC..0x7FF (and, needlessly, 0), are the rh
-  // with (rh + 4) mod 0x400 <= 4; the whole product decides those.
-  const std::uint64_t p2 = static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
-  const int top = static_cast<int>(p2 >> 63);  // P's top bit is 190 + top
-  const std::uint64_t top64 = p2 << (1 - top);
-  const std::uint64_t rh = top64 & 0x7FF;
-  if (((rh + 4) & 0x3FF) <= 4) return fast_detail::whole_product_bits(w, q, bits);
-  return fast_detail::finish_bits(top64, top, rh > 0x400, t.e, q, lz, bits);
+  const fast_detail::FirstLook look = fast_detail::first_look(w, t);
+  if (look.unsure) return fast_detail::whole_product_bits(w, q, bits);
+  bits = fast_detail::unchecked_bits(look.top64, look.top, look.up, t.field, look.lz);
+  return true;
 }
 
 

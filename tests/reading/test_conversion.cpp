@@ -207,6 +207,35 @@ TEST(Conversion, FastPathIsExactWhenItAnswers) {
   EXPECT_EQ(bits, 0x4340000000000001u);
 }
 
+// [kNormalQMin, kNormalQMax]: every w * 10^q (1 <= w < 10^19) there is a
+// normal finite double, by the exact path at both ends of w (the value grows
+// with w); and around both ends of the range the fast path, where it answers,
+// agrees with the exact path.
+TEST(Conversion, NormalRangeOfTheFastPath) {
+  for (std::int64_t q = numtext::kNormalQMin; q <= numtext::kNormalQMax; ++q) {
+    for (const char* w : {"1", "9999999999999999999"}) {
+      const std::string text = std::string(w) + "e" + std::to_string(q);
+      const std::uint64_t field = convert(text, true) >> 52;
+      EXPECT_GE(field, 1u) << text;
+      EXPECT_LE(field, 0x7FEu) << text;
+    }
+  }
+  std::mt19937_64 rng(23);
+  for (std::int64_t edge : {std::int64_t{numtext::kNormalQMin}, std::int64_t{numtext::kNormalQMax}}) {
+    for (std::int64_t q = edge - 20; q <= edge + 20; ++q) {
+      for (int i = 0; i < 200; ++i) {
+        std::uint64_t w = i == 0 ? 1 : i == 1 ? 9999999999999999999u : 1 + rng() % 9999999999999999999u;
+        if (i > 100) w >>= rng() % 60;
+        if (w == 0) continue;
+        const std::string text = std::to_string(w) + "e" + std::to_string(q);
+        std::uint64_t bits = 0;
+        if (!numtext::fast_decimal_bits(w, q, bits)) continue;
+        ASSERT_EQ(bits, convert(text, true)) << text;
+      }
+    }
+  }
+}
+
 // Exact ties w * 10^q (0 <= q <= kPow5ExactMax, where the table's power is
 // exact): h * 2^j with h odd of 54 bits lies halfway between two doubles; h a
 // multiple of 5^q and j >= q make it w * 10^q. The tie and its neighbours
