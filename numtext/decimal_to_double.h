@@ -59,7 +59,9 @@ inline bool finish_bits(std::uint64_t top64, int top, bool up, int field, int lz
 //     in [rh, rh + 5) * 2^127; halfway 0x400 * 2^127, next 0x800 * 2^127.
 // Both: certain down when rh <= 0x3FB, certain up when 0x401 <= rh <= 0x7FB.
 // The rest, 0x3FC..0x400 and 0x7FC..0x7FF (and, needlessly, 0), are the rh
-// with (rh + 4) mod 0x400 <= 4 (`unsure`); the whole product decides those.
+// with (rh + 4) mod 0x400 <= 4 (`unsure`, read from top64's low 10 bits
+// directly); the whole product decides those. When sure, "up" (rh > 0x400)
+// is rh >= 0x400, bit 10 of top64.
 struct FirstLook {
   std::uint64_t top64;
   int top;
@@ -73,8 +75,7 @@ inline FirstLook first_look(std::uint64_t w, const Pow5Entry& t) {
   const std::uint64_t p2 = static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
   const int top = static_cast<int>(p2 >> 63);
   const std::uint64_t top64 = p2 << (1 - top);
-  const std::uint64_t rh = top64 & 0x7FF;
-  return {top64, top, lz, ((rh + 4) & 0x3FF) <= 4, rh > 0x400};
+  return {top64, top, lz, ((top64 + 4) & 0x3FF) <= 4, ((top64 >> 10) & 1) != 0};
 }
 
 // The whole 192-bit product, for w * 10^q near a rounding point.
@@ -98,20 +99,35 @@ bool edge_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
 
 }  // namespace fast_detail
 
-inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
+// The answer of sure_bits when it is unsure (no magnitude has the sign bit).
+inline constexpr std::uint64_t kUnsure = ~std::uint64_t{0};
+
+// The fast path's first look alone, without any call: the bits of w * 10^q
+// (1 <= w < 10^19), or kUnsure for q beyond [kNormalQMin, kNormalQMax], near
+// a rounding point.
+inline std::uint64_t sure_bits(std::uint64_t w, std::int64_t q) {
   if (q == 0 && w < (std::uint64_t{1} << 53)) {  // an integer that a double holds exactly
     const int top = 63 - std::countl_zero(w);
-    bits = (static_cast<std::uint64_t>(top + 1023) << 52) | ((w << (52 - top)) & ((std::uint64_t{1} << 52) - 1));
-    return true;
+    return (static_cast<std::uint64_t>(top + 1023) << 52) | ((w << (52 - top)) & ((std::uint64_t{1} << 52) - 1));
   }
-  if (q < kNormalQMin || q > kNormalQMax) return fast_detail::edge_bits(w, q, bits);
+  if (q < kNormalQMin || q > kNormalQMax) return kUnsure;
   const Pow5Entry& t = kPow5Table[q - kPow5Min];
   const fast_detail::FirstLook look = fast_detail::first_look(w, t);
-  if (look.unsure) return fast_detail::whole_product_bits(w, q, bits);
-  bits = fast_detail::unchecked_bits(look.top64, look.top, look.up, t.field, look.lz);
-  return true;
+  if (look.unsure) return kUnsure;
+  // unchecked_bits with the round up folded in: (x + 1) / 2 for x = top64 / 2^10
+  // is top64 / 2^11 plus its bit 10.
+  const std::int64_t below = std::int64_t{t.field} + look.top - look.lz;
+  return (static_cast<std::uint64_t>(below) << 52) + (((look.top64 >> 10) + 1) >> 1);
 }
 
+// The whole fast path: true and the bits of w * 10^q (1 <= w < 10^19) when
+// they are certain, false ("unsure") otherwise.
+inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
+  bits = sure_bits(w, q);
+  if (bits != kUnsure) return true;
+  if (q < kNormalQMin || q > kNormalQMax) return fast_detail::edge_bits(w, q, bits);
+  return fast_detail::whole_product_bits(w, q, bits);
+}
 
 // The magnitude's bits for the valid field text [text, text + len) whose
 // digits are w * 10^q, 1 <= w < 10^19: the fast path, or the exact path when

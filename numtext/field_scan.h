@@ -79,11 +79,13 @@ inline std::uint64_t leading_digits_value(std::uint64_t v, int n) {
 inline std::uint64_t less_zeros(std::uint64_t v) { return v - 0x3030303030303030u; }
 
 // How many bytes of d = less_zeros(v), from the first, are digits (0..8): a
-// byte is a digit when it is at most 9; (d & 0x7F) + 0x76 sets the high bit
-// for 10..0x7F without carrying (at most 0xF5), d's own high bit covers the rest.
-// non_digit_flags has the high bit of every byte that is not a digit.
+// byte is a digit when it is at most 9; d + 0x76 sets the byte's high bit for
+// 10..0x89, d's own high bit covers 0x80..0xFF. non_digit_flags has that high
+// bit in the first byte that is not a digit and none before it; the bytes
+// after it may be flagged or not (a byte from 0x8A up carries into the next
+// one), so only its lowest flag and whether it is zero are meaningful.
 inline std::uint64_t non_digit_flags(std::uint64_t d) {
-  return (((d & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | d) & 0x8080808080808080u;
+  return ((d + 0x7676767676767676u) | d) & 0x8080808080808080u;
 }
 inline int leading_digit_count(std::uint64_t d) {
   const std::uint64_t non_digit = non_digit_flags(d);
