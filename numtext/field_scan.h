@@ -96,10 +96,17 @@ inline int leading_digit_count(std::uint64_t d) {
 // 64 - 8n < 64) moves them to the top bytes.
 inline std::uint64_t leading_values(std::uint64_t d, int n) { return digit_bytes_value(d << (64 - 8 * n)); }
 
-// The same for n = 0..7 (0 for n = 0): the shift, by 63 - 8n and then by
-// one, is each time below 64.
-inline std::uint64_t leading_values_upto7(std::uint64_t d, int n) {
-  return digit_bytes_value((d << (63 - 8 * n)) << 1);
+// A run of fewer than eight digits at the start of d = less_zeros(v), whose
+// non_digit_flags are `flags` (not zero): its length n (0..7) and value. The
+// lowest flag is bit b = 8n + 7; the digits move to the top bytes by a shift
+// of 63 - 8n = 70 - b and then by one, each below 64 (n = 0 shifts all out).
+struct ShortRun {
+  std::size_t n;
+  std::uint64_t value;
+};
+inline ShortRun short_run(std::uint64_t d, std::uint64_t flags) {
+  const unsigned b = static_cast<unsigned>(std::countr_zero(flags));
+  return {b / 8, digit_bytes_value((d << (70 - b)) << 1)};
 }
 
 inline constexpr std::uint64_t kPow10Upto8[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
@@ -328,9 +335,10 @@ inline std::uint64_t load_word(const unsigned char* p) {
   int fraction = 0;
   unsigned next;
   if (flags != 0) {  // at most 7 integer digits (and then at most 7 fraction digits below: n <= 14)
-    n = std::countr_zero(flags) / 8;
-    w = leading_values_upto7(d, n);
-    p += n;
+    const ShortRun run = short_run(d, flags);
+    w = run.value;
+    n = static_cast<int>(run.n);
+    p += run.n;
     next = *p;
     if (next == '.') {
       ++p;
@@ -338,10 +346,11 @@ inline std::uint64_t load_word(const unsigned char* p) {
       d = less_zeros(v);
       flags = non_digit_flags(d);
       if (flags != 0) {
-        fraction = std::countr_zero(flags) / 8;
-        w = w * kPow10Upto8[fraction] + leading_values_upto7(d, fraction);  // < 10^14: exact
+        const ShortRun frac = short_run(d, flags);
+        w = w * kPow10Upto8[frac.n] + frac.value;  // < 10^14: exact
+        fraction = static_cast<int>(frac.n);
         n += fraction;
-        p += fraction;
+        p += frac.n;
         next = *p;
       } else {
         const int before = n;

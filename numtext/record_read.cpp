@@ -73,8 +73,8 @@ int read_field_general(platform::InFile& in, double& dest) {
 [[gnu::always_inline]] inline const unsigned char* skip_space_upto(const unsigned char* p,
                                                                     const unsigned char* last) {
   if (is_space(*p)) {
-    do ++p;
-    while (p != last && is_space(*p));
+    ++p;  // now p <= last, inside the buffer
+    while (is_space(*p) && p != last) ++p;
   }
   return p;
 }

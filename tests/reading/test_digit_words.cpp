@@ -54,3 +54,32 @@ TEST(DigitWords, LeadingDigitsValue) {
     }
   }
 }
+
+// A run of 0..7 digits, then every byte that is not a digit, then random
+// bytes: the flags are not zero, and the run's length and value come out.
+TEST(DigitWords, ShortRunBeforeEveryNonDigit) {
+  std::mt19937_64 rng(9);
+  for (int n = 0; n < 8; ++n) {
+    for (int b = 0; b < 256; ++b) {
+      if (b >= '0' && b <= '9') continue;
+      for (int i = 0; i < 20; ++i) {
+        unsigned char bytes[8];
+        std::uint64_t expected = 0;
+        for (int k = 0; k < 8; ++k) {
+          if (k < n) {
+            bytes[k] = static_cast<unsigned char>('0' + rng() % 10);
+            expected = expected * 10 + (bytes[k] - '0');
+          } else {
+            bytes[k] = static_cast<unsigned char>(k == n ? b : static_cast<int>(rng() % 256));
+          }
+        }
+        const std::uint64_t d = numtext::scan_detail::less_zeros(word_of(bytes));
+        const std::uint64_t flags = numtext::scan_detail::non_digit_flags(d);
+        ASSERT_NE(flags, 0u);
+        const numtext::scan_detail::ShortRun run = numtext::scan_detail::short_run(d, flags);
+        EXPECT_EQ(run.n, static_cast<std::size_t>(n)) << n << " " << b;
+        EXPECT_EQ(run.value, expected) << n << " " << b;
+      }
+    }
+  }
+}
