@@ -99,32 +99,30 @@ bool edge_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
 
 }  // namespace fast_detail
 
-// The answer of sure_bits when it is unsure (no magnitude has the sign bit).
-inline constexpr std::uint64_t kUnsure = ~std::uint64_t{0};
-
-// The fast path's first look alone, without any call: the bits of w * 10^q
-// (1 <= w < 10^19), or kUnsure for q beyond [kNormalQMin, kNormalQMax], near
-// a rounding point.
-inline std::uint64_t sure_bits(std::uint64_t w, std::int64_t q) {
+// The fast path's first look alone, without any call: true and the bits of
+// w * 10^q (1 <= w < 10^19) when it decides them; false for q beyond
+// [kNormalQMin, kNormalQMax] and near a rounding point.
+inline bool sure_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
   if (q == 0 && w < (std::uint64_t{1} << 53)) {  // an integer that a double holds exactly
     const int top = 63 - std::countl_zero(w);
-    return (static_cast<std::uint64_t>(top + 1023) << 52) | ((w << (52 - top)) & ((std::uint64_t{1} << 52) - 1));
+    bits = (static_cast<std::uint64_t>(top + 1023) << 52) | ((w << (52 - top)) & ((std::uint64_t{1} << 52) - 1));
+    return true;
   }
-  if (q < kNormalQMin || q > kNormalQMax) return kUnsure;
+  if (q < kNormalQMin || q > kNormalQMax) return false;
   const Pow5Entry& t = kPow5Table[q - kPow5Min];
   const fast_detail::FirstLook look = fast_detail::first_look(w, t);
-  if (look.unsure) return kUnsure;
+  if (look.unsure) return false;
   // unchecked_bits with the round up folded in: (x + 1) / 2 for x = top64 / 2^10
   // is top64 / 2^11 plus its bit 10.
   const std::int64_t below = std::int64_t{t.field} + look.top - look.lz;
-  return (static_cast<std::uint64_t>(below) << 52) + (((look.top64 >> 10) + 1) >> 1);
+  bits = (static_cast<std::uint64_t>(below) << 52) + (((look.top64 >> 10) + 1) >> 1);
+  return true;
 }
 
 // The whole fast path: true and the bits of w * 10^q (1 <= w < 10^19) when
 // they are certain, false ("unsure") otherwise.
 inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
-  bits = sure_bits(w, q);
-  if (bits != kUnsure) return true;
+  if (sure_bits(w, q, bits)) return true;
   if (q < kNormalQMin || q > kNormalQMax) return fast_detail::edge_bits(w, q, bits);
   return fast_detail::whole_product_bits(w, q, bits);
 }

@@ -120,11 +120,7 @@ int read_field_general(platform::InFile& in, double& dest) {
   const ShortField f = read_short_field(p);
   if (f.stop == nullptr) return nullptr;
   std::uint64_t bits = 0;
-  if (f.w != 0) {
-    if (testing::force_exact) return nullptr;
-    bits = sure_bits(f.w, f.q);
-    if (bits == kUnsure) return nullptr;
-  }
+  if (f.w != 0 && !sure_bits(f.w, f.q, bits)) return nullptr;
   dest = with_sign(bits, f.negative);
   return f.stop;
 }
@@ -141,12 +137,12 @@ int read_field(platform::InFile& in, double& dest) { return read_field_here(in, 
 
 // The common record, two short fields whose values the first look decides
 // and the white space around them, all well inside the buffer, is read
-// straight through. Any other record is read again from its start, step by
+// straight through (unless a test switch asks for another path). Any other record is read again from its start, step by
 // step; the time value that the straight read may have stored is then
 // stored again, the same.
 int read_record(platform::InFile& in, double& time, double& amplitude) {
   const unsigned char* p = in.pos;
-  if (in.end - p <= kShortFieldReach || testing::force_general_scan) {
+  if (in.end - p <= kShortFieldReach || testing::force_general_scan || testing::force_exact) {
     return read_record_carefully(in, time, amplitude);
   }
   // The last place where a short field may begin.
