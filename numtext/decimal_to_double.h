@@ -74,7 +74,7 @@ inline FirstLook first_look(std::uint64_t w, const Pow5Entry& t) {
   const int lz = std::countl_zero(w);
   const std::uint64_t p2 = static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
   const int top = static_cast<int>(p2 >> 63);
-  const std::uint64_t top64 = p2 << (1 - top);
+  const std::uint64_t top64 = top != 0 ? p2 : p2 << 1;
   return {top64, top, lz, ((top64 + 4) & 0x3FF) <= 4, ((top64 >> 10) & 1) != 0};
 }
 

@@ -332,7 +332,7 @@ inline std::uint64_t load_word(const unsigned char* p) {
   std::uint64_t flags = non_digit_flags(d);
   std::uint64_t w;
   int n;
-  int fraction = 0;
+  std::int64_t fraction = 0;
   unsigned next;
   if (flags != 0) {  // at most 7 integer digits (and then at most 7 fraction digits below: n <= 14)
     const ShortRun run = short_run(d, flags);
@@ -348,8 +348,8 @@ inline std::uint64_t load_word(const unsigned char* p) {
       if (flags != 0) {
         const ShortRun frac = short_run(d, flags);
         w = w * kPow10Upto8[frac.n] + frac.value;  // < 10^14: exact
-        fraction = static_cast<int>(frac.n);
-        n += fraction;
+        fraction = static_cast<std::int64_t>(frac.n);
+        n += static_cast<int>(frac.n);
         p += frac.n;
         next = *p;
       } else {
