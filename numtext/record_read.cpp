@@ -137,9 +137,10 @@ int read_field(platform::InFile& in, double& dest) { return read_field_here(in, 
 
 // The common record, two short fields whose values the first look decides
 // and the white space around them, all well inside the buffer, is read
-// straight through (unless a test switch asks for another path). Any other record is read again from its start, step by
-// step; the time value that the straight read may have stored is then
-// stored again, the same.
+// straight through, with no call but in tail position (unless a test switch
+// asks for another path). Any other record is read again from its start,
+// step by step; the time value that the straight read may have stored is
+// then stored again, the same.
 int read_record(platform::InFile& in, double& time, double& amplitude) {
   const unsigned char* p = in.pos;
   if (in.end - p <= kShortFieldReach || testing::force_general_scan || testing::force_exact) {
