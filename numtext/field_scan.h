@@ -352,9 +352,12 @@ inline std::uint64_t load_word(const unsigned char* p) {
         n += static_cast<int>(frac.n);
         p += frac.n;
         next = *p;
-      } else {
+      } else {  // eight or more fraction digits: this word whole (n <= 15), the rest word by word
         const int before = n;
-        if (!take_short_run(p, v, w, n, next)) return f;
+        w = w * 100000000 + digit_bytes_value(d);
+        n += 8;
+        p += 8;
+        if (!take_short_run(p, load_word(p), w, n, next)) return f;
         fraction = n - before;
       }
     }
