@@ -59,10 +59,12 @@ inline int leading_digit_bytes(std::uint64_t v) {
 // significant digit): pairs, quads and the whole are formed, each step exact
 // (every partial value < 10^8).
 inline std::uint64_t digit_bytes_value(std::uint64_t d) {
-  d = (d * 10) + (d >> 8);  // byte 2k holds the pair (2k, 2k+1)
-  const std::uint64_t pairs_lo = d & 0x000000FF000000FFu;
-  const std::uint64_t pairs_hi = (d >> 16) & 0x000000FF000000FFu;
-  return (pairs_lo * (100 + (std::uint64_t{1000000} << 32)) + pairs_hi * (1 + (std::uint64_t{10000} << 32))) >> 32;
+  d = (d * 10) + (d >> 8);  // byte 2k holds the pair (2k, 2k+1), at most 99
+  // 16-bit lane j: pair j plus 100 times pair j - 1 (at most 9999), so lanes
+  // 1 and 3 hold the quads; moved down to lanes 0 and 2.
+  d = ((d & 0x00FF00FF00FF00FFu) * (1 + (100 << 16))) >> 16;
+  // The top 32 bits: quad 1 plus 10000 times quad 0, below 10^8.
+  return ((d & 0x0000FFFF0000FFFFu) * (1 + (std::uint64_t{10000} << 32))) >> 32;
 }
 
 // The value of the first n (0..8) digit bytes of v: the digits are moved to
