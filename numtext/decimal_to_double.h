@@ -23,7 +23,8 @@ namespace numtext {
 // the bits below form r, 0 <= r < 2^s * 2^128 (s = 10 or 11), and the halfway
 // point is 2^(s-1) * 2^128. The true remainder lies in [r, r + 2^64): rounding
 // is certain when that interval stays below the halfway point, or lies above
-// it without reaching the next multiple; otherwise the answer is "unsure".
+// it without reaching the next multiple (the first look below also takes an
+// interval that reaches it, see there); otherwise the answer is "unsure".
 // A first look with w' times T's top 64 bits decides almost every case with
 // one multiplication; the whole product (out of line) decides the rest.
 
@@ -57,11 +58,15 @@ inline bool finish_bits(std::uint64_t top64, int top, bool up, int field, int lz
 //     0x400 * 2^128 and the next multiple 0x800 * 2^128.
 //   top = 0: the remainder of P1 lies in [rh, rh + 2) * 2^127, the true one
 //     in [rh, rh + 5) * 2^127; halfway 0x400 * 2^127, next 0x800 * 2^127.
-// Both: certain down when rh <= 0x3FB, certain up when 0x401 <= rh <= 0x7FB.
-// The rest, 0x3FC..0x400 and 0x7FC..0x7FF (and, needlessly, 0), are the rh
-// with (rh + 4) mod 0x400 <= 4 (`unsure`, read from top64's low 10 bits
-// directly); the whole product decides those. When sure, "up" (rh > 0x400)
-// is rh >= 0x400, bit 10 of top64.
+// Both: certain down when rh <= 0x3FB. Certain up when rh >= 0x401: the
+// true remainder lies above halfway, so the result is the kept bits plus one;
+// where it may reach the next multiple (rh >= 0x7FC, the values of short
+// binary fractions among them) the kept bits plus one are the true value's
+// leading bits, with a remainder below 5 * 2^127, far below halfway, so the
+// result is the same (a carry into the next binade only doubles the margin).
+// The rest, 0x3FC..0x400, are the rh with (rh - 0x3FC) mod 0x800 <= 4
+// (`unsure`, from top64 directly); the whole product decides those. When
+// sure, "up" (rh > 0x400) is bit 10 of rh.
 struct FirstLook {
   std::uint64_t top64;
   int top;
@@ -75,7 +80,7 @@ inline FirstLook first_look(std::uint64_t w, const Pow5Entry& t) {
   const std::uint64_t p2 = static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
   const int top = static_cast<int>(p2 >> 63);
   const std::uint64_t top64 = top != 0 ? p2 : p2 << 1;
-  return {top64, top, lz, ((top64 + 4) & 0x3FF) <= 4, ((top64 >> 10) & 1) != 0};
+  return {top64, top, lz, ((top64 - 0x3FC) & 0x7FF) <= 4, ((top64 >> 10) & 1) != 0};
 }
 
 // The whole 192-bit product, for w * 10^q near a rounding point.

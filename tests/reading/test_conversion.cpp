@@ -207,6 +207,32 @@ TEST(Conversion, FastPathIsExactWhenItAnswers) {
   EXPECT_EQ(bits, 0x4340000000000001u);
 }
 
+// The first look's upper band (its kept bits all but reaching the next
+// multiple): short binary fractions m * 2^-k written as w * 10^-k, and their
+// neighbours w - 1 and w + 1, just below and above; where the first look
+// answers, the exact path agrees.
+TEST(Conversion, FirstLookAtShortBinaryFractionsAndNeighbours) {
+  std::mt19937_64 rng(4);
+  int answered = 0;
+  for (int i = 0; i < 30000; ++i) {
+    const int k = 1 + static_cast<int>(rng() % 27);
+    std::uint64_t pow5 = 1;
+    for (int j = 0; j < k; ++j) pow5 *= 5;
+    const std::uint64_t limit = (9999999999999999999u - 1) / pow5;
+    const std::uint64_t m = 1 + rng() % limit;
+    const std::uint64_t w = m * pow5;
+    for (std::uint64_t v : {w - 1, w, w + 1}) {
+      if (v == 0) continue;
+      std::uint64_t bits = 0;
+      if (!numtext::sure_bits(v, -k, bits)) continue;
+      ++answered;
+      const std::string text = std::to_string(v) + "e-" + std::to_string(k);
+      ASSERT_EQ(bits, convert(text, true)) << text;
+    }
+  }
+  EXPECT_GT(answered, 60000);
+}
+
 // [kNormalQMin, kNormalQMax]: every w * 10^q (1 <= w < 10^19) there is a
 // normal finite double, by the exact path at both ends of w (the value grows
 // with w); and around both ends of the range the fast path, where it answers,
