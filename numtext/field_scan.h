@@ -77,7 +77,7 @@ inline std::uint64_t leading_digits_value(std::uint64_t v, int n) {
 // The eight bytes v less '0' each: d = v - 0x3030...30 as one subtraction. A
 // byte below '0' borrows from the byte after it, so the bytes after the first
 // non-digit are garbage; the bytes up to and including it are exact, which is
-// all the two helpers below look at.
+// all the helpers below look at.
 inline std::uint64_t less_zeros(std::uint64_t v) { return v - 0x3030303030303030u; }
 
 // How many bytes of d = less_zeros(v), from the first, are digits (0..8): a
@@ -93,10 +93,6 @@ inline int leading_digit_count(std::uint64_t d) {
   const std::uint64_t non_digit = non_digit_flags(d);
   return non_digit == 0 ? 8 : std::countr_zero(non_digit) / 8;
 }
-
-// The value of the first n (1..8) digits of d = less_zeros(v): one shift (by
-// 64 - 8n < 64) moves them to the top bytes.
-inline std::uint64_t leading_values(std::uint64_t d, int n) { return digit_bytes_value(d << (64 - 8 * n)); }
 
 // A run of fewer than eight digits at the start of d = less_zeros(v), whose
 // non_digit_flags are `flags` (not zero): its length n (0..7) and value. The
@@ -293,17 +289,18 @@ inline std::uint64_t load_word(const unsigned char* p) {
                                                   unsigned& next) {
   for (;;) {
     const std::uint64_t d = less_zeros(v);
-    const int k = leading_digit_count(d);
-    if (k < 8) {
-      if (k == 0) {  // the run ends at a word's start (common after whole words)
+    const std::uint64_t flags = non_digit_flags(d);
+    if (flags != 0) {  // the run ends in this word
+      if ((flags & 0x80) != 0) {  // at its start (common after whole words)
         next = static_cast<unsigned>(v) & 0xFF;
         return true;
       }
-      if (n + k > kSummaryDigits) return false;
-      w = w * kPow10Upto8[k] + leading_values(d, k);  // < 10^19: exact
-      n += k;
-      p += k;
-      next = static_cast<unsigned>(v >> (8 * k)) & 0xFF;  // from the word at hand, not a new load
+      const ShortRun run = short_run(d, flags);
+      if (n + static_cast<int>(run.n) > kSummaryDigits) return false;
+      w = w * kPow10Upto8[run.n] + run.value;  // < 10^19: exact
+      n += static_cast<int>(run.n);
+      p += run.n;
+      next = *p;
       return true;
     }
     if (n + 8 > kSummaryDigits) return false;

@@ -56,9 +56,6 @@ TEST(DigitWords, LeadingDigitsValue) {
     EXPECT_EQ(numtext::scan_detail::leading_digits_value(word_of(bytes), n), expected);
     const std::uint64_t d = numtext::scan_detail::less_zeros(word_of(bytes));
     EXPECT_GE(numtext::scan_detail::leading_digit_count(d), n);
-    if (n >= 1) {
-      EXPECT_EQ(numtext::scan_detail::leading_values(d, n), expected);
-    }
   }
 }
 
