@@ -79,7 +79,9 @@ inline FirstLook first_look(std::uint64_t w, const Pow5Entry& t) {
   const int lz = std::countl_zero(w);
   const std::uint64_t p2 = static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
   const int top = static_cast<int>(p2 >> 63);
-  const std::uint64_t top64 = top != 0 ? p2 : p2 << 1;
+  // p2 doubled when its top bit is clear, by arithmetic: top is as often 0
+  // as 1, so a branch here would be mispredicted half the time.
+  const std::uint64_t top64 = p2 + (p2 & (static_cast<std::uint64_t>(top) - 1));
   return {top64, top, lz, ((top64 - 0x3FC) & 0x7FF) <= 4, ((top64 >> 10) & 1) != 0};
 }
 
