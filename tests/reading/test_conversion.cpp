@@ -46,6 +46,13 @@ std::string text_of(const reference::Decimal& d) {
   return text;
 }
 
+// 5^k for 0 <= k <= 27 (5^27 < 2^64).
+std::uint64_t power_of_five(int k) {
+  std::uint64_t p = 1;
+  for (int j = 0; j < k; ++j) p *= 5;
+  return p;
+}
+
 // Adds `delta` (+1 or -1) to the last digit of a decimal digit string > 0.
 std::string step_last_digit(std::string digits, int delta) {
   std::size_t i = digits.size();
@@ -216,8 +223,7 @@ TEST(Conversion, FirstLookAtShortBinaryFractionsAndNeighbours) {
   int answered = 0;
   for (int i = 0; i < 30000; ++i) {
     const int k = 1 + static_cast<int>(rng() % 27);
-    std::uint64_t pow5 = 1;
-    for (int j = 0; j < k; ++j) pow5 *= 5;
+    const std::uint64_t pow5 = power_of_five(k);
     const std::uint64_t limit = (9999999999999999999u - 1) / pow5;
     const std::uint64_t m = 1 + rng() % limit;
     const std::uint64_t w = m * pow5;
@@ -271,8 +277,7 @@ TEST(Conversion, ExactTiesWithExactPowers) {
   int ties = 0;
   for (int i = 0; i < 20000; ++i) {
     const int q = static_cast<int>(rng() % 9);
-    std::uint64_t pow5 = 1;
-    for (int k = 0; k < q; ++k) pow5 *= 5;
+    const std::uint64_t pow5 = power_of_five(q);
     std::uint64_t h = (std::uint64_t{1} << 53) | (rng() & ((std::uint64_t{1} << 53) - 1));
     h -= h % pow5;
     if (h % 2 == 0) h += pow5;  // odd, still a multiple of 5^q
@@ -307,8 +312,7 @@ TEST(Conversion, DyadicValuesDecidedByTheFastPath) {
   int tested = 0;
   for (int i = 0; i < 40000; ++i) {
     const int k = 1 + static_cast<int>(rng() % 27);
-    std::uint64_t pow5 = 1;
-    for (int j = 0; j < k; ++j) pow5 *= 5;
+    const std::uint64_t pow5 = power_of_five(k);
     const std::uint64_t limit = 9999999999999999999u / pow5;  // w = m * 5^k below 10^19
     const int bits_of_m = 1 + static_cast<int>(rng() % 64);
     std::uint64_t m = rng() >> (64 - bits_of_m) | std::uint64_t{1} << (bits_of_m - 1);
