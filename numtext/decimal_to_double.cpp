@@ -70,7 +70,15 @@ bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
     up = (rh > half && (rh < mask || p1 != ~std::uint64_t{0})) || (rh == half && p1 != 0);
     if (!(down || up)) return false;
   }
-  return finish_bits(p2 << (1 - top) | (p1 >> 63 >> top), top, up, t.e, q, lz, bits);
+  return finish_bits(p2 << (1 - top) | (p1 >> 63 >> top), top, up, t.field, lz, bits);
+}
+
+bool edge_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
+  if (q < kPow5Min || q > kPow5Max) return false;
+  const Pow5Entry& t = kPow5Table[q - kPow5Min];
+  const FirstLook look = first_look(w, t);
+  if (look.unsure) return whole_product_bits(w, q, bits);
+  return finish_bits(look.top64, look.top, look.up, t.field, look.lz, bits);
 }
 
 }  // namespace fast_detail

@@ -23,7 +23,8 @@ namespace numtext {
 // the bits below form r, 0 <= r < 2^s * 2^128 (s = 10 or 11), and the halfway
 // point is 2^(s-1) * 2^128. The true remainder lies in [r, r + 2^64): rounding
 // is certain when that interval stays below the halfway point, or lies above
-// it without reaching the next multiple; otherwise the answer is "unsure".
+// it without reaching the next multiple (the first look below also takes an
+// interval that reaches it, see there); otherwise the answer is "unsure".
 // A first look with w' times T's top 64 bits decides almost every case with
 // one multiplication; the whole product (out of line) decides the rest.
 
@@ -32,16 +33,56 @@ namespace fast_detail {
 // The bits from P's top 64 bits moved up so that P's top bit is bit 63 of
 // `top64` (P's top bit is 190 + top), rounded up or not: the kept 53 bits,
 // whose leading 1 is added into the exponent field instead of being masked
-// off, so that a round up to 2^53 carries into it by itself. False for a
-// subnormal or zero result and beyond the finite doubles: the exact path
-// decides those.
-inline bool finish_bits(std::uint64_t top64, int top, bool up, int table_e, std::int64_t q, int lz,
-                        std::uint64_t& bits) {
+// off, so that a round up to 2^53 carries into it by itself. field is the
+// table entry's (see Pow5Entry).
+inline std::uint64_t unchecked_bits(std::uint64_t top64, int top, bool up, int field, int lz) {
   const std::uint64_t mant = (top64 >> 11) + (up ? 1 : 0);
-  const std::int64_t biased = 190 + top + table_e + q - lz + 1023;  // of the unrounded 53 bits
-  if (biased < 1) return false;
-  bits = (static_cast<std::uint64_t>(biased - 1) << 52) + mant;
+  const std::int64_t below = std::int64_t{field} + top - lz;  // exponent field less one, of the unrounded bits
+  return (static_cast<std::uint64_t>(below) << 52) + mant;
+}
+
+// The same, false for a subnormal or zero result and beyond the finite
+// doubles: the exact path decides those.
+inline bool finish_bits(std::uint64_t top64, int top, bool up, int field, int lz, std::uint64_t& bits) {
+  if (std::int64_t{field} + top - lz < 0) return false;
+  bits = unchecked_bits(top64, top, up, field, lz);
   return bits < 0x7ff0000000000000u;
+}
+
+// The first look at w * 10^q (table entry t): w' times the top 64 bits of T
+// only, P1 = w' hi 2^64: the neglected w' lo + w' d is below 2^128 + 2^64.
+// p2 = P1's top 64 bits, moved up one place when top = 0 (P1's bit 127 is
+// then lost, a zero takes its place), is top64; rh = its low 11 bits, the
+// bits below the kept 53.
+//   top = 1: the true remainder lies in [rh, rh + 3) * 2^128, halfway is
+//     0x400 * 2^128 and the next multiple 0x800 * 2^128.
+//   top = 0: the remainder of P1 lies in [rh, rh + 2) * 2^127, the true one
+//     in [rh, rh + 5) * 2^127; halfway 0x400 * 2^127, next 0x800 * 2^127.
+// Both: certain down when rh <= 0x3FB. Certain up when rh >= 0x401: the
+// true remainder lies above halfway, so the result is the kept bits plus one;
+// where it may reach the next multiple (rh >= 0x7FC, the values of short
+// binary fractions among them) the kept bits plus one are the true value's
+// leading bits, with a remainder below 5 * 2^127, far below halfway, so the
+// result is the same (a carry into the next binade only doubles the margin).
+// The rest, 0x3FC..0x400, are the rh with (rh - 0x3FC) mod 0x800 <= 4
+// (`unsure`, from top64 directly); the whole product decides those. When
+// sure, "up" (rh > 0x400) is bit 10 of rh.
+struct FirstLook {
+  std::uint64_t top64;
+  int top;
+  int lz;
+  bool unsure;
+  bool up;
+};
+
+inline FirstLook first_look(std::uint64_t w, const Pow5Entry& t) {
+  const int lz = std::countl_zero(w);
+  const std::uint64_t p2 = static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
+  const int top = static_cast<int>(p2 >> 63);
+  // p2 doubled when its top bit is clear, by arithmetic: top is as often 0
+  // as 1, so a branch here would be mispredicted half the time.
+  const std::uint64_t top64 = p2 + (p2 & (static_cast<std::uint64_t>(top) - 1));
+  return {top64, top, lz, ((top64 - 0x3FC) & 0x7FF) <= 4, ((top64 >> 10) & 1) != 0};
 }
 
 // The whole 192-bit product, for w * 10^q near a rounding point.
@@ -49,34 +90,49 @@ bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
 
 }  // namespace fast_detail
 
-inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
+// Every w * 10^q with 1 <= w < 10^19 and kNormalQMin <= q <= kNormalQMax
+// rounds to a normal finite double: w * 10^q >= 10^-307 > 2^-1022, and
+// w * 10^q < 10^(q + 19) <= 10^308, below the largest finite double, so the
+// rounded value is at most that double. In this range the fast path needs no
+// check of the exponent; beyond it (out of line) it checks as finish_bits does.
+inline constexpr int kNormalQMin = -307;
+inline constexpr int kNormalQMax = 289;
+static_assert(kPow5Min <= kNormalQMin && kNormalQMax <= kPow5Max);
+
+namespace fast_detail {
+
+// fast_decimal_bits for q outside [kNormalQMin, kNormalQMax].
+bool edge_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
+
+}  // namespace fast_detail
+
+// The fast path's first look alone, without any call: true and the bits of
+// w * 10^q (1 <= w < 10^19) when it decides them; false for q beyond
+// [kNormalQMin, kNormalQMax] and near a rounding point.
+inline bool sure_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
   if (q == 0 && w < (std::uint64_t{1} << 53)) {  // an integer that a double holds exactly
     const int top = 63 - std::countl_zero(w);
     bits = (static_cast<std::uint64_t>(top + 1023) << 52) | ((w << (52 - top)) & ((std::uint64_t{1} << 52) - 1));
     return true;
   }
-  if (q < kPow5Min || q > kPow5Max) return false;
+  if (q < kNormalQMin || q > kNormalQMax) return false;
   const Pow5Entry& t = kPow5Table[q - kPow5Min];
-  const int lz = std::countl_zero(w);
-  // First w' times the top 64 bits of T only, P1 = w' hi 2^64: the neglected
-  // w' lo + w' d is below 2^128 + 2^64. p2 = P1's top 64 bits, moved up one
-  // place when top = 0 (P1's bit 127 is then lost, a zero takes its place);
-  // rh = the low 11 bits of that word, the bits below the kept 53.
-  //   top = 1: the true remainder lies in [rh, rh + 3) * 2^128, halfway is
-  //     0x400 * 2^128 and the next multiple 0x800 * 2^128.
-  //   top = 0: the remainder of P1 lies in [rh, rh + 2) * 2^127, the true one
-  //     in [rh, rh + 5) * 2^127; halfway 0x400 * 2^127, next 0x800 * 2^127.
-  // Both: certain down when rh <= 0x3FB, certain up when 0x401 <= rh <= 0x7FB.
-  // The rest, 0x3FC..0x400 and 0x7FC..0x7FF (and, needlessly, 0), are the rh
-  // with (rh + 4) mod 0x400 <= 4; the whole product decides those.
-  const std::uint64_t p2 = static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
-  const int top = static_cast<int>(p2 >> 63);  // P's top bit is 190 + top
-  const std::uint64_t top64 = p2 << (1 - top);
-  const std::uint64_t rh = top64 & 0x7FF;
-  if (((rh + 4) & 0x3FF) <= 4) return fast_detail::whole_product_bits(w, q, bits);
-  return fast_detail::finish_bits(top64, top, rh > 0x400, t.e, q, lz, bits);
+  const fast_detail::FirstLook look = fast_detail::first_look(w, t);
+  if (look.unsure) return false;
+  // unchecked_bits with the round up folded in: (x + 1) / 2 for x = top64 / 2^10
+  // is top64 / 2^11 plus its bit 10.
+  const std::int64_t below = std::int64_t{t.field} + look.top - look.lz;
+  bits = (static_cast<std::uint64_t>(below) << 52) + (((look.top64 >> 10) + 1) >> 1);
+  return true;
 }
 
+// The whole fast path: true and the bits of w * 10^q (1 <= w < 10^19) when
+// they are certain, false ("unsure") otherwise.
+inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
+  if (sure_bits(w, q, bits)) return true;
+  if (q < kNormalQMin || q > kNormalQMax) return fast_detail::edge_bits(w, q, bits);
+  return fast_detail::whole_product_bits(w, q, bits);
+}
 
 // The magnitude's bits for the valid field text [text, text + len) whose
 // digits are w * 10^q, 1 <= w < 10^19: the fast path, or the exact path when

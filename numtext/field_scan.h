@@ -59,10 +59,12 @@ inline int leading_digit_bytes(std::uint64_t v) {
 // significant digit): pairs, quads and the whole are formed, each step exact
 // (every partial value < 10^8).
 inline std::uint64_t digit_bytes_value(std::uint64_t d) {
-  d = (d * 10) + (d >> 8);  // byte 2k holds the pair (2k, 2k+1)
-  const std::uint64_t pairs_lo = d & 0x000000FF000000FFu;
-  const std::uint64_t pairs_hi = (d >> 16) & 0x000000FF000000FFu;
-  return (pairs_lo * (100 + (std::uint64_t{1000000} << 32)) + pairs_hi * (1 + (std::uint64_t{10000} << 32))) >> 32;
+  d = (d * 10) + (d >> 8);  // byte 2k holds the pair (2k, 2k+1), at most 99
+  // 16-bit lane j: pair j plus 100 times pair j - 1 (at most 9999), so lanes
+  // 1 and 3 hold the quads; moved down to lanes 0 and 2.
+  d = ((d & 0x00FF00FF00FF00FFu) * (1 + (100 << 16))) >> 16;
+  // The top 32 bits: quad 1 plus 10000 times quad 0, below 10^8.
+  return ((d & 0x0000FFFF0000FFFFu) * (1 + (std::uint64_t{10000} << 32))) >> 32;
 }
 
 // The value of the first n (0..8) digit bytes of v: the digits are moved to
@@ -75,20 +77,35 @@ inline std::uint64_t leading_digits_value(std::uint64_t v, int n) {
 // The eight bytes v less '0' each: d = v - 0x3030...30 as one subtraction. A
 // byte below '0' borrows from the byte after it, so the bytes after the first
 // non-digit are garbage; the bytes up to and including it are exact, which is
-// all the two helpers below look at.
+// all the helpers below look at.
 inline std::uint64_t less_zeros(std::uint64_t v) { return v - 0x3030303030303030u; }
 
 // How many bytes of d = less_zeros(v), from the first, are digits (0..8): a
-// byte is a digit when it is at most 9; (d & 0x7F) + 0x76 sets the high bit
-// for 10..0x7F without carrying (at most 0xF5), d's own high bit covers the rest.
+// byte is a digit when it is at most 9; d + 0x76 sets the byte's high bit for
+// 10..0x89, d's own high bit covers 0x80..0xFF. non_digit_flags has that high
+// bit in the first byte that is not a digit and none before it; the bytes
+// after it may be flagged or not (a byte from 0x8A up carries into the next
+// one), so only its lowest flag and whether it is zero are meaningful.
+inline std::uint64_t non_digit_flags(std::uint64_t d) {
+  return ((d + 0x7676767676767676u) | d) & 0x8080808080808080u;
+}
 inline int leading_digit_count(std::uint64_t d) {
-  const std::uint64_t non_digit = (((d & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | d) & 0x8080808080808080u;
+  const std::uint64_t non_digit = non_digit_flags(d);
   return non_digit == 0 ? 8 : std::countr_zero(non_digit) / 8;
 }
 
-// The value of the first n (1..8) digits of d = less_zeros(v): one shift (by
-// 64 - 8n < 64) moves them to the top bytes.
-inline std::uint64_t leading_values(std::uint64_t d, int n) { return digit_bytes_value(d << (64 - 8 * n)); }
+// A run of fewer than eight digits at the start of d = less_zeros(v), whose
+// non_digit_flags are `flags` (not zero): its length n (0..7) and value. The
+// lowest flag is bit b = 8n + 7; the digits move to the top bytes by a shift
+// of 63 - 8n = 70 - b and then by one, each below 64 (n = 0 shifts all out).
+struct ShortRun {
+  std::size_t n;
+  std::uint64_t value;
+};
+inline ShortRun short_run(std::uint64_t d, std::uint64_t flags) {
+  const unsigned b = static_cast<unsigned>(std::countr_zero(flags));
+  return {b / 8, digit_bytes_value((d << (70 - b)) << 1)};
+}
 
 inline constexpr std::uint64_t kPow10Upto8[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
@@ -272,17 +289,18 @@ inline std::uint64_t load_word(const unsigned char* p) {
                                                   unsigned& next) {
   for (;;) {
     const std::uint64_t d = less_zeros(v);
-    const int k = leading_digit_count(d);
-    if (k < 8) {
-      if (k == 0) {  // the run ends at a word's start (common after whole words)
+    const std::uint64_t flags = non_digit_flags(d);
+    if (flags != 0) {  // the run ends in this word
+      if ((flags & 0x80) != 0) {  // at its start (common after whole words)
         next = static_cast<unsigned>(v) & 0xFF;
         return true;
       }
-      if (n + k > kSummaryDigits) return false;
-      w = w * kPow10Upto8[k] + leading_values(d, k);  // < 10^19: exact
-      n += k;
-      p += k;
-      next = static_cast<unsigned>(v >> (8 * k)) & 0xFF;  // from the word at hand, not a new load
+      const ShortRun run = short_run(d, flags);
+      if (n + static_cast<int>(run.n) > kSummaryDigits) return false;
+      w = w * kPow10Upto8[run.n] + run.value;  // < 10^19: exact
+      n += static_cast<int>(run.n);
+      p += run.n;
+      next = *p;
       return true;
     }
     if (n + 8 > kSummaryDigits) return false;
@@ -293,18 +311,6 @@ inline std::uint64_t load_word(const unsigned char* p) {
   }
 }
 
-// A sign at p: both words, at p and after the sign, are loaded at once and
-// the sign picks one, so that no load waits for the sign. Returns the word at
-// the new p; sign_char is the character at the old p.
-[[gnu::always_inline]] inline std::uint64_t skip_sign(const unsigned char*& p, unsigned& sign_char) {
-  const std::uint64_t at = load_word(p);
-  const std::uint64_t after = load_word(p + 1);
-  sign_char = static_cast<unsigned>(at) & 0xFF;
-  const bool sign = (sign_char == '+') | (sign_char == '-');  // without a branch: signs come at random
-  p += sign;
-  return sign ? after : at;
-}
-
 }  // namespace scan_detail
 
 // Reads the field that begins at p (white space already skipped) in one pass,
@@ -312,21 +318,58 @@ inline std::uint64_t load_word(const unsigned char* p) {
 // bytes from p. The answer is "not read here" (stop == nullptr) for a field
 // without digits, with more than kSummaryDigits digits or with more than
 // kShortExponentDigits exponent digits; scan_field then reads it.
+// The common field, fewer than eight integer digits and, after a point, fewer
+// than eight fraction digits, is read straight: one word for each run, each
+// run's length from its word's non-digit flags; longer runs go word by word.
 [[gnu::always_inline]] inline ShortField read_short_field(const unsigned char* p) {
   using namespace scan_detail;
-  unsigned sign_char;
-  std::uint64_t v = skip_sign(p, sign_char);
+  const unsigned sign_char = *p;
   ShortField f{nullptr, 0, 0, sign_char == '-'};
-  int n = 0;
-  std::uint64_t w = 0;
+  p += (sign_char == '+') | (sign_char == '-');  // without a branch: signs come at random
+  std::uint64_t v = load_word(p);
+  std::uint64_t d = less_zeros(v);
+  std::uint64_t flags = non_digit_flags(d);
+  std::uint64_t w;
+  int n;
+  std::int64_t fraction = 0;
   unsigned next;
-  if (!take_short_run(p, v, w, n, next)) return f;
-  int fraction = 0;
-  if (next == '.') {
-    ++p;
-    const int before = n;
-    if (!take_short_run(p, load_word(p), w, n, next)) return f;
-    fraction = n - before;
+  if (flags != 0) {  // at most 7 integer digits (and then at most 7 fraction digits below: n <= 14)
+    const ShortRun run = short_run(d, flags);
+    w = run.value;
+    n = static_cast<int>(run.n);
+    p += run.n;
+    next = *p;
+    if (next == '.') {
+      ++p;
+      v = load_word(p);
+      d = less_zeros(v);
+      flags = non_digit_flags(d);
+      if (flags != 0) {
+        const ShortRun frac = short_run(d, flags);
+        w = w * kPow10Upto8[frac.n] + frac.value;  // < 10^14: exact
+        fraction = static_cast<std::int64_t>(frac.n);
+        n += static_cast<int>(frac.n);
+        p += frac.n;
+        next = *p;
+      } else {  // eight or more fraction digits: this word whole (n <= 15), the rest word by word
+        const int before = n;
+        w = w * 100000000 + digit_bytes_value(d);
+        n += 8;
+        p += 8;
+        if (!take_short_run(p, load_word(p), w, n, next)) return f;
+        fraction = n - before;
+      }
+    }
+  } else {
+    w = 0;
+    n = 0;
+    if (!take_short_run(p, v, w, n, next)) return f;
+    if (next == '.') {
+      ++p;
+      const int before = n;
+      if (!take_short_run(p, load_word(p), w, n, next)) return f;
+      fraction = n - before;
+    }
   }
   if (n == 0) return f;
   std::int64_t exp = 0;
@@ -336,9 +379,9 @@ inline std::uint64_t load_word(const unsigned char* p) {
     p += (*p == '+') | (*p == '-');
     // Exponents are short: digit by digit.
     const unsigned char* const exp_begin = p;
-    for (unsigned d = digit_of(*p); d <= 9; d = digit_of(*p)) {
+    for (unsigned e = digit_of(*p); e <= 9; e = digit_of(*p)) {
       if (p - exp_begin == kShortExponentDigits) return f;
-      exp = exp * 10 + d;
+      exp = exp * 10 + e;
       ++p;
     }
     exp = exp_negative ? -exp : exp;

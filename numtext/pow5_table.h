@@ -7,10 +7,15 @@ namespace numtext {
 
 // 5^q = (T + d) * 2^e with T = hi * 2^64 + lo, 2^127 <= T < 2^128, 0 <= d < 1.
 // d is 0 for 0 <= q <= kPow5ExactMax (5^55 < 2^128), so those entries are exact.
+// field = e + q + 190 + 1022: a product P = w' T of a w' with its top bit at
+// bit 63 has its top bit at bit 190 + top (top = 0 or 1), and w' 2^-lz 10^q is
+// about P 2^(e + q - lz), so the double it rounds to (in the normal range) has
+// the exponent field field + top - lz + 1, the 1 coming from its leading bit.
 struct Pow5Entry {
   std::uint64_t hi;
   std::uint64_t lo;
   int e;
+  int field;
 };
 
 // The range covers every w * 10^q with 1 <= w < 10^19 that can be a normal

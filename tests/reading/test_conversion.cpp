@@ -46,6 +46,13 @@ std::string text_of(const reference::Decimal& d) {
   return text;
 }
 
+// 5^k for 0 <= k <= 27 (5^27 < 2^64).
+std::uint64_t power_of_five(int k) {
+  std::uint64_t p = 1;
+  for (int j = 0; j < k; ++j) p *= 5;
+  return p;
+}
+
 // Adds `delta` (+1 or -1) to the last digit of a decimal digit string > 0.
 std::string step_last_digit(std::string digits, int delta) {
   std::size_t i = digits.size();
@@ -207,6 +214,60 @@ TEST(Conversion, FastPathIsExactWhenItAnswers) {
   EXPECT_EQ(bits, 0x4340000000000001u);
 }
 
+// The first look's upper band (its kept bits all but reaching the next
+// multiple): short binary fractions m * 2^-k written as w * 10^-k, and their
+// neighbours w - 1 and w + 1, just below and above; where the first look
+// answers, the exact path agrees.
+TEST(Conversion, FirstLookAtShortBinaryFractionsAndNeighbours) {
+  std::mt19937_64 rng(4);
+  int answered = 0;
+  for (int i = 0; i < 30000; ++i) {
+    const int k = 1 + static_cast<int>(rng() % 27);
+    const std::uint64_t pow5 = power_of_five(k);
+    const std::uint64_t limit = (9999999999999999999u - 1) / pow5;
+    const std::uint64_t m = 1 + rng() % limit;
+    const std::uint64_t w = m * pow5;
+    for (std::uint64_t v : {w - 1, w, w + 1}) {
+      if (v == 0) continue;
+      std::uint64_t bits = 0;
+      if (!numtext::sure_bits(v, -k, bits)) continue;
+      ++answered;
+      const std::string text = std::to_string(v) + "e-" + std::to_string(k);
+      ASSERT_EQ(bits, convert(text, true)) << text;
+    }
+  }
+  EXPECT_GT(answered, 60000);
+}
+
+// [kNormalQMin, kNormalQMax]: every w * 10^q (1 <= w < 10^19) there is a
+// normal finite double, by the exact path at both ends of w (the value grows
+// with w); and around both ends of the range the fast path, where it answers,
+// agrees with the exact path.
+TEST(Conversion, NormalRangeOfTheFastPath) {
+  for (std::int64_t q = numtext::kNormalQMin; q <= numtext::kNormalQMax; ++q) {
+    for (const char* w : {"1", "9999999999999999999"}) {
+      const std::string text = std::string(w) + "e" + std::to_string(q);
+      const std::uint64_t field = convert(text, true) >> 52;
+      EXPECT_GE(field, 1u) << text;
+      EXPECT_LE(field, 0x7FEu) << text;
+    }
+  }
+  std::mt19937_64 rng(23);
+  for (std::int64_t edge : {std::int64_t{numtext::kNormalQMin}, std::int64_t{numtext::kNormalQMax}}) {
+    for (std::int64_t q = edge - 20; q <= edge + 20; ++q) {
+      for (int i = 0; i < 200; ++i) {
+        std::uint64_t w = i == 0 ? 1 : i == 1 ? 9999999999999999999u : 1 + rng() % 9999999999999999999u;
+        if (i > 100) w >>= rng() % 60;
+        if (w == 0) continue;
+        const std::string text = std::to_string(w) + "e" + std::to_string(q);
+        std::uint64_t bits = 0;
+        if (!numtext::fast_decimal_bits(w, q, bits)) continue;
+        ASSERT_EQ(bits, convert(text, true)) << text;
+      }
+    }
+  }
+}
+
 // Exact ties w * 10^q (0 <= q <= kPow5ExactMax, where the table's power is
 // exact): h * 2^j with h odd of 54 bits lies halfway between two doubles; h a
 // multiple of 5^q and j >= q make it w * 10^q. The tie and its neighbours
@@ -216,8 +277,7 @@ TEST(Conversion, ExactTiesWithExactPowers) {
   int ties = 0;
   for (int i = 0; i < 20000; ++i) {
     const int q = static_cast<int>(rng() % 9);
-    std::uint64_t pow5 = 1;
-    for (int k = 0; k < q; ++k) pow5 *= 5;
+    const std::uint64_t pow5 = power_of_five(q);
     std::uint64_t h = (std::uint64_t{1} << 53) | (rng() & ((std::uint64_t{1} << 53) - 1));
     h -= h % pow5;
     if (h % 2 == 0) h += pow5;  // odd, still a multiple of 5^q
@@ -252,8 +312,7 @@ TEST(Conversion, DyadicValuesDecidedByTheFastPath) {
   int tested = 0;
   for (int i = 0; i < 40000; ++i) {
     const int k = 1 + static_cast<int>(rng() % 27);
-    std::uint64_t pow5 = 1;
-    for (int j = 0; j < k; ++j) pow5 *= 5;
+    const std::uint64_t pow5 = power_of_five(k);
     const std::uint64_t limit = 9999999999999999999u / pow5;  // w = m * 5^k below 10^19
     const int bits_of_m = 1 + static_cast<int>(rng() % 64);
     std::uint64_t m = rng() >> (64 - bits_of_m) | std::uint64_t{1} << (bits_of_m - 1);

@@ -14,6 +14,21 @@ std::uint64_t word_of(const unsigned char* bytes) {
   return v;
 }
 
+// n random digits, then the byte `after` (any random byte when negative)
+// and random bytes: returns the digits' value.
+std::uint64_t random_run(unsigned char (&bytes)[8], int n, int after, std::mt19937_64& rng) {
+  std::uint64_t value = 0;
+  for (int k = 0; k < 8; ++k) {
+    if (k < n) {
+      bytes[k] = static_cast<unsigned char>('0' + rng() % 10);
+      value = value * 10 + (bytes[k] - '0');
+    } else {
+      bytes[k] = static_cast<unsigned char>(k == n && after >= 0 ? after : static_cast<int>(rng() % 256));
+    }
+  }
+  return value;
+}
+
 }  // namespace
 
 // Every byte value at every position after a run of digits.
@@ -37,20 +52,30 @@ TEST(DigitWords, LeadingDigitsValue) {
   for (int i = 0; i < 20000; ++i) {
     unsigned char bytes[8];
     const int n = static_cast<int>(rng() % 9);
-    std::uint64_t expected = 0;
-    for (int k = 0; k < 8; ++k) {
-      if (k < n) {
-        bytes[k] = static_cast<unsigned char>('0' + rng() % 10);
-        expected = expected * 10 + (bytes[k] - '0');
-      } else {
-        bytes[k] = static_cast<unsigned char>(rng());
-      }
-    }
+    const std::uint64_t expected = random_run(bytes, n, -1, rng);
     EXPECT_EQ(numtext::scan_detail::leading_digits_value(word_of(bytes), n), expected);
     const std::uint64_t d = numtext::scan_detail::less_zeros(word_of(bytes));
     EXPECT_GE(numtext::scan_detail::leading_digit_count(d), n);
-    if (n >= 1) {
-      EXPECT_EQ(numtext::scan_detail::leading_values(d, n), expected);
+  }
+}
+
+// A run of 0..7 digits, then every byte that is not a digit, then random
+// bytes: the flags are not zero, and the run's length and value come out.
+TEST(DigitWords, ShortRunBeforeEveryNonDigit) {
+  std::mt19937_64 rng(9);
+  for (int n = 0; n < 8; ++n) {
+    for (int b = 0; b < 256; ++b) {
+      if (b >= '0' && b <= '9') continue;
+      for (int i = 0; i < 20; ++i) {
+        unsigned char bytes[8];
+        const std::uint64_t expected = random_run(bytes, n, b, rng);
+        const std::uint64_t d = numtext::scan_detail::less_zeros(word_of(bytes));
+        const std::uint64_t flags = numtext::scan_detail::non_digit_flags(d);
+        ASSERT_NE(flags, 0u);
+        const numtext::scan_detail::ShortRun run = numtext::scan_detail::short_run(d, flags);
+        EXPECT_EQ(run.n, static_cast<std::size_t>(n)) << n << " " << b;
+        EXPECT_EQ(run.value, expected) << n << " " << b;
+      }
     }
   }
 }

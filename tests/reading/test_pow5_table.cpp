@@ -50,6 +50,7 @@ TEST(Pow5Table, EveryEntryIsTheTruncatedPower) {
       EXPECT_LE(cmp(mul(low, pow5), two), 0);
       EXPECT_LT(cmp(two, mul(high, pow5)), 0);
     }
+    EXPECT_EQ(t.field, t.e + q + 190 + 1022);
     if (q >= 0 && q <= numtext::kPow5ExactMax) {  // exact entries
       EXPECT_EQ(cmp(low, t.e >= 0 ? pow5 : shifted(pow5, -t.e)), 0);
     } else if (q > numtext::kPow5ExactMax) {  // 5^q has more than 128 bits: truncated

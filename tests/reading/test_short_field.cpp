@@ -175,3 +175,29 @@ TEST(ShortField, FieldsAroundTheEndOfTheRoom) {
     }
   }
 }
+
+// Records whose time or amplitude the conversion's first look cannot decide
+// (exact binary fractions, exact ties, values near a rounding point), so that
+// the straight record read gives way to the step-by-step read after it may
+// have stored the time: the same results, stored bits and positions.
+TEST(ShortField, RecordsWithUndecidedFirstLook) {
+  const std::string records[] = {
+      "0.5 0.25\n",
+      "1.000000 3.250000\r\n",
+      "0.125 7\n",
+      "7 0.125\n",
+      "9007199254740993 -0.5\n",
+      "-2.5 9007199254740995\n",
+      "1e23 8.5\n",
+      "0.3 1e23\n",
+      "1.5 x\n",
+      "0.5 -\n",
+  };
+  for (const std::string& a : records) {
+    for (const std::string& b : records) {
+      const std::string text = a + b + std::string(numtext::kShortFieldReach, ' ');
+      SCOPED_TRACE(text);
+      expect_same_both_ways(text);
+    }
+  }
+}
