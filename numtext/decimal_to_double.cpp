@@ -1,5 +1,7 @@
 #include "numtext/decimal_to_double.h"
 
+#include "numtext/int_powers.h"
+
 
 namespace numtext {
 
@@ -9,17 +11,7 @@ namespace {
 // 5^k for 0 <= k <= kPow5In64Max, by exact integer multiplication. 5^27 < 2^64,
 // and a w below 10^19 < 5^28 is never a multiple of a higher power.
 constexpr int kPow5In64Max = 27;
-struct Pow5In64 {
-  std::uint64_t of[kPow5In64Max + 1];
-};
-constexpr Pow5In64 make_pow5_in64() {
-  Pow5In64 t{};
-  t.of[0] = 1;
-  for (int k = 1; k <= kPow5In64Max; ++k) t.of[k] = t.of[k - 1] * 5;
-  return t;
-}
-constexpr Pow5In64 kPow5In64 = make_pow5_in64();
-static_assert(kPow5In64.of[kPow5In64Max] / 5 == kPow5In64.of[kPow5In64Max - 1]);  // no wrap on the way
+constexpr IntPowers<kPow5In64Max> kPow5In64 = make_int_powers<5, kPow5In64Max>();
 static_assert(kPow5In64.of[kPow5In64Max] > ~std::uint64_t{0} / 5);  // 5^28 would not fit
 static_assert(10000000000000000000u / 5 < kPow5In64.of[kPow5In64Max]);  // 10^19 < 5^28
 

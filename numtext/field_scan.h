@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numtext/int_powers.h"
+
 namespace numtext {
 
 // A field takes at most this many characters after its sign.
@@ -107,7 +109,7 @@ inline ShortRun short_run(std::uint64_t d, std::uint64_t flags) {
   return {b / 8, digit_bytes_value((d << (70 - b)) << 1)};
 }
 
-inline constexpr std::uint64_t kPow10Upto8[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+inline constexpr IntPowers<8> kPow10Upto8 = make_int_powers<10, 8>();
 
 // Where taking must stop in [p, end): at the end or at the field limit.
 inline const unsigned char* stop_of(const FieldScan& s, const unsigned char* p, const unsigned char* end) {
@@ -132,7 +134,7 @@ inline const unsigned char* take_digits(FieldScan& s, const unsigned char* p, co
     std::uint64_t v;
     std::memcpy(&v, q, 8);
     const int n = leading_digit_bytes(v);
-    w = w * kPow10Upto8[n] + leading_digits_value(v, n);
+    w = w * kPow10Upto8.of[n] + leading_digits_value(v, n);
     sig += n;
     q += n;
     if (n < 8) break;
@@ -297,7 +299,7 @@ inline std::uint64_t load_word(const unsigned char* p) {
       }
       const ShortRun run = short_run(d, flags);
       if (n + static_cast<int>(run.n) > kSummaryDigits) return false;
-      w = w * kPow10Upto8[run.n] + run.value;  // < 10^19: exact
+      w = w * kPow10Upto8.of[run.n] + run.value;  // < 10^19: exact
       n += static_cast<int>(run.n);
       p += run.n;
       next = *p;
@@ -346,7 +348,7 @@ inline std::uint64_t load_word(const unsigned char* p) {
       flags = non_digit_flags(d);
       if (flags != 0) {
         const ShortRun frac = short_run(d, flags);
-        w = w * kPow10Upto8[frac.n] + frac.value;  // < 10^14: exact
+        w = w * kPow10Upto8.of[frac.n] + frac.value;  // < 10^14: exact
         fraction = static_cast<std::int64_t>(frac.n);
         n += static_cast<int>(frac.n);
         p += frac.n;

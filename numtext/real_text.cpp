@@ -1,5 +1,7 @@
 #include "numtext/real_text.h"
 
+#include "numtext/int_powers.h"
+
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -11,18 +13,9 @@ using namespace text_detail;
 
 constexpr int kRecordDigits = 17;
 
-// 10^0 .. 10^17, formed at compile time by exact integer multiplication.
-struct Powers {
-  std::uint64_t v[kRecordDigits + 1];
-};
-constexpr Powers make_powers() {
-  Powers p{};
-  p.v[0] = 1;
-  for (int i = 1; i <= kRecordDigits; ++i) p.v[i] = p.v[i - 1] * 10;
-  return p;
-}
-constexpr Powers kPowers = make_powers();
-static_assert(kPowers.v[kRecordDigits] == kRecordHigh);
+// 10^0 .. 10^17.
+constexpr IntPowers<kRecordDigits> kPowers = make_int_powers<10, kRecordDigits>();
+static_assert(kPowers.of[kRecordDigits] == kRecordHigh);
 
 // The record's digits rounded to n (1 <= n <= 17) on the record alone: the
 // (n+1)-th digit decides, half-up. A carry into a new leading digit is taken
@@ -39,10 +32,10 @@ inline Rounded round_record(const DigitRecord& r, int n) {
   Rounded out{r.digits, r.exponent};
   if (n < kRecordDigits) {
     // n + 1 digits; adding 5 at the last carries exactly when it is 5 or more.
-    const std::uint64_t cut = r.digits / kPowers.v[kRecordDigits - 1 - n];
+    const std::uint64_t cut = r.digits / kPowers.of[kRecordDigits - 1 - n];
     out.digits = (cut + 5) / 10;
-    if (out.digits == kPowers.v[n]) {
-      out.digits = kPowers.v[n - 1];
+    if (out.digits == kPowers.of[n]) {
+      out.digits = kPowers.of[n - 1];
       ++out.exponent;
     }
   }
