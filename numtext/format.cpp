@@ -184,21 +184,6 @@ int emit_direct(platform::OutStream& out, const PreparedFormat& f, const Arg* ar
   return static_cast<int>(written) - f.line_feeds;
 }
 
-// The record line's shape on the direct path: the same bytes emit_direct
-// writes for it, in one straight sequence.
-int emit_exponent_pair(platform::OutStream& out, const PreparedFormat& f, const Arg* args) {
-  char* const start = reinterpret_cast<char*>(out.buf + out.len);
-  char* dst = start + render_e(args[0].real, start);
-  std::memcpy(dst, f.piece[1].short_text, kShortText);
-  dst += f.piece[1].short_len;
-  dst += render_e(args[1].real, dst);
-  std::memcpy(dst, f.piece[3].short_text, kShortText);
-  dst += f.piece[3].short_len;
-  const std::size_t written = static_cast<std::size_t>(dst - start);
-  out.len += written;
-  return static_cast<int>(written) - f.line_feeds;
-}
-
 bool is_exponent_field(const Piece& piece) { return piece.kind == Piece::kExponent && piece.fixed; }
 
 // Fills in what a run of text needs for the direct path.
@@ -286,11 +271,11 @@ void prepare(PreparedFormat& f, const char* fmt) {
                     f.piece[3].kind == Piece::kText;
 }
 
-int emit(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count) {
+int emit_any(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count) {
   if (f.direct_room != 0 && !out.failed && !out.immediate && count >= f.conversions &&
       out.capacity - out.len >= f.direct_room) {
     // Ending the message of a buffered stream is nothing.
-    return f.exponent_pair ? emit_exponent_pair(out, f, args) : emit_direct(out, f, args);
+    return f.exponent_pair ? emit_detail::exponent_pair(out, f, args) : emit_direct(out, f, args);
   }
   int next = 0;
   int produced = 0;

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <cstring>
+
+#include "numtext/real_text.h"
 #include "platform/out_stream.h"
 
 namespace numtext {
@@ -67,10 +70,40 @@ struct PreparedFormat {
 // Takes `fmt` apart into f.
 void prepare(PreparedFormat& f, const char* fmt);
 
+// emit() for every format and every state of the stream.
+int emit_any(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count);
+
+namespace emit_detail {
+
+// The record line's shape on the direct path (the stream buffered, not
+// failed, with f.direct_room bytes free): the same bytes the walk over the
+// pieces writes, in one straight sequence. Returns the characters produced.
+inline int exponent_pair(platform::OutStream& out, const PreparedFormat& f, const Arg* args) {
+  char* const start = reinterpret_cast<char*>(out.buf + out.len);
+  char* dst = start + render_e(args[0].real, start);
+  std::memcpy(dst, f.piece[1].short_text, kShortText);
+  dst += f.piece[1].short_len;
+  dst += render_e(args[1].real, dst);
+  std::memcpy(dst, f.piece[3].short_text, kShortText);
+  dst += f.piece[3].short_len;
+  const std::size_t written = static_cast<std::size_t>(dst - start);
+  out.len += written;
+  // Every character went in as one byte but a line feed, as two.
+  return static_cast<int>(written) - f.line_feeds;
+}
+
+}  // namespace emit_detail
+
 // Writes a prepared format with `args` (taken in order) into `out` and ends
 // the message, exactly as format() would. Returns the number of characters
 // produced, or -1 when a write failed; a failure stops the format there.
-int emit(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count);
+// The record line, written once per record, is inlined into the caller.
+inline int emit(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count) {
+  if (f.exponent_pair && count >= 2 && !out.failed && !out.immediate && out.capacity - out.len >= f.direct_room) {
+    return emit_detail::exponent_pair(out, f, args);
+  }
+  return emit_any(out, f, args, count);
+}
 
 // Formats `fmt` with `args` (taken in order) into `out` and ends the message
 // (an immediate stream writes it out). Returns the number of characters
