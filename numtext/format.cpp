@@ -157,10 +157,10 @@ bool emit_pieces(platform::OutStream& out, const PreparedFormat& f, const Arg* a
   return true;
 }
 
-// The whole of f straight into the buffer, which has f.direct_room bytes
-// free and is not failed, with every argument there: no check of room per
-// piece, short text as one copy of its prepared translation, the program's
-// own real conversions by their own layouts. Returns the characters produced.
+// The whole of f straight into the buffer where it fits_direct: no check of
+// room per piece, short text as one copy of its prepared translation, the
+// program's own real conversions by their own layouts. Returns the
+// characters produced.
 int emit_direct(platform::OutStream& out, const PreparedFormat& f, const Arg* args) {
   char* const start = reinterpret_cast<char*>(out.buf + out.len);
   char* dst = start;
@@ -272,11 +272,9 @@ void prepare(PreparedFormat& f, const char* fmt) {
 }
 
 int emit_any(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count) {
-  if (f.direct_room != 0 && !out.failed && !out.immediate && count >= f.conversions &&
-      out.capacity - out.len >= f.direct_room) {
-    // Ending the message of a buffered stream is nothing.
-    return f.exponent_pair ? emit_detail::exponent_pair(out, f, args) : emit_direct(out, f, args);
-  }
+  // Ending the message of a buffered stream is nothing. (The record line's
+  // shape that fits went the straight way in emit() already.)
+  if (fits_direct(out, f, count)) return emit_direct(out, f, args);
   int next = 0;
   int produced = 0;
   if (!emit_pieces(out, f, args, count, next, produced)) return -1;

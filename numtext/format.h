@@ -6,7 +6,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-
 #include <cstring>
 
 #include "numtext/real_text.h"
@@ -70,13 +69,19 @@ struct PreparedFormat {
 // Takes `fmt` apart into f.
 void prepare(PreparedFormat& f, const char* fmt);
 
+// Whether the whole of f can go straight into out's buffer: the stream
+// buffered and not failed, every argument there, room for all of it.
+inline bool fits_direct(const platform::OutStream& out, const PreparedFormat& f, int count) {
+  return f.direct_room != 0 && !out.failed && !out.immediate && count >= f.conversions &&
+         out.capacity - out.len >= f.direct_room;
+}
+
 // emit() for every format and every state of the stream.
 int emit_any(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count);
 
 namespace emit_detail {
 
-// The record line's shape on the direct path (the stream buffered, not
-// failed, with f.direct_room bytes free): the same bytes the walk over the
+// The record line's shape where it fits_direct: the same bytes the walk over the
 // pieces writes, in one straight sequence. Returns the characters produced.
 inline int exponent_pair(platform::OutStream& out, const PreparedFormat& f, const Arg* args) {
   char* const start = reinterpret_cast<char*>(out.buf + out.len);
@@ -99,9 +104,7 @@ inline int exponent_pair(platform::OutStream& out, const PreparedFormat& f, cons
 // produced, or -1 when a write failed; a failure stops the format there.
 // The record line, written once per record, is inlined into the caller.
 inline int emit(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count) {
-  if (f.exponent_pair && count >= 2 && !out.failed && !out.immediate && out.capacity - out.len >= f.direct_room) {
-    return emit_detail::exponent_pair(out, f, args);
-  }
+  if (f.exponent_pair && fits_direct(out, f, count)) return emit_detail::exponent_pair(out, f, args);
   return emit_any(out, f, args, count);
 }
 

@@ -289,17 +289,6 @@ inline std::size_t put_14_5(const RoundedRecord& d, char* out) {
   return 14;
 }
 
-// v's record rounded to N digits into d, in the common case straight from
-// the scaled value. False for a marker, whose record is left in r.
-template <int N>
-bool rounded(double v, RoundedRecord& d, DigitRecord& r) {
-  if (rounded_record_quick<N>(v, d)) return true;
-  digit_record_slow(v, r);
-  if (r.marker != nullptr) return false;
-  d = rounded_record<N>(r);
-  return true;
-}
-
 }  // namespace
 
 std::size_t exponent_14_7(const DigitRecord& r, char* out) {
@@ -313,13 +302,15 @@ std::size_t general_14_5(const DigitRecord& r, char* out) {
 std::size_t render_e_slow(double v, char* out) {
   DigitRecord r;
   digit_record_slow(v, r);
-  return r.marker != nullptr ? exponent_layout(r, 7, 14, out) : put_14_7(rounded_record<8>(r), out);
+  return exponent_14_7(r, out);
 }
 
 std::size_t render_g(double v, char* out) {
   RoundedRecord d;
+  if (rounded_record_quick<5>(v, d)) return put_14_5(d, out);
   DigitRecord r;
-  return rounded<5>(v, d, r) ? put_14_5(d, out) : general_layout(r, 5, 14, out);
+  digit_record_slow(v, r);
+  return general_14_5(r, out);
 }
 
 }  // namespace numtext

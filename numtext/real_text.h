@@ -34,7 +34,6 @@ std::size_t exponent_14_7(const DigitRecord& r, char* out);
 // made for it: 14 characters. out needs 16 bytes.
 std::size_t general_14_5(const DigitRecord& r, char* out);
 
-
 // "%14.5g" of v: 14 characters. out needs 16 bytes.
 std::size_t render_g(double v, char* out);
 
