@@ -1,7 +1,11 @@
 // The key wait reads the process's terminal, /dev/tty, whatever standard
-// input is. Keys arrive as bytes and escape sequences and are mapped to the
-// PC console's results: a character's code, or the lead byte of an extended
-// key (0 or 224).
+// input is, in a mode without line input, echo or signal keys. The bytes of
+// one key are gathered and mapped by scan_key.
+//
+// The terminal is never left in the wait's mode: a signal that ends the
+// process puts the saved mode back first; one that stops it puts the saved
+// mode back while it is stopped, and the wait's mode returns when it is
+// continued in the foreground.
 #include "platform/key_wait.h"
 
 #include <cerrno>
@@ -11,42 +15,109 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/key_sequence.h"
+
 namespace platform {
 namespace {
 
-// How long a byte after Esc may take to count as part of the same key.
-// Terminals send a key's sequence in one write; 100 ms also covers slow links.
+// How long a byte after the first may take to count as part of the same
+// key. Terminals send a key's sequence in one write; 100 ms also covers
+// slow links.
 constexpr int kSequenceWaitMs = 100;
-constexpr int kNone = -1;      // no byte arrived in time
-constexpr int kFailed = -2;    // the read failed or the terminal closed
-constexpr int kPassOver = -3;  // not a key press (mouse, focus): keep waiting
-constexpr int kLongestSequence = 32;
+constexpr int kNone = -1;    // no byte arrived in time
+constexpr int kFailed = -2;  // the read failed or the terminal closed
 
 int g_tty = -1;
 bool g_opened;
-struct termios g_saved;
-volatile std::sig_atomic_t g_mode_changed;
+struct termios g_saved;  // the terminal's mode before the wait
+struct termios g_raw;    // the wait's mode
+// Set while the wait's mode is meant to be in force, from just before it is
+// first set until the saved mode is back for good.
+volatile std::sig_atomic_t g_waiting;
 
-struct sigaction g_previous[3];
-constexpr int kEndingSignals[3] = {SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr int kGuarded = 8;
+struct sigaction g_previous[kGuarded];
 
-// A signal that ends the process during the wait must not leave the
-// terminal without echo: put the saved mode back, then end as the signal would.
-void restore_and_end(int sig) {
-  if (g_mode_changed) ::tcsetattr(g_tty, TCSANOW, &g_saved);
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
+bool in_foreground() { return ::tcgetpgrp(g_tty) == ::getpgrp(); }
+
+void set_mode(const struct termios& mode) {
+  while (::tcsetattr(g_tty, TCSANOW, &mode) != 0 && errno == EINTR) {
+  }
 }
 
-void guard_signals() {
+void end_as_signalled(int sig) {
+  const int saved_errno = errno;
+  if (g_waiting) set_mode(g_saved);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);  // delivered as the handler returns
+  errno = saved_errno;
+}
+
+void install(int sig, void (*handler)(int));
+
+// Stops as the signal would, with the saved mode in force while stopped.
+// In the background the terminal's mode is the shell's, and is left alone.
+void stop_as_signalled(int sig) {
+  const int saved_errno = errno;
+  if (g_waiting && in_foreground()) set_mode(g_saved);
+  ::signal(sig, SIG_DFL);
+  sigset_t only;
+  ::sigemptyset(&only);
+  ::sigaddset(&only, sig);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(sig);  // stops here until continued
+  ::sigprocmask(SIG_BLOCK, &only, nullptr);
+  install(sig, stop_as_signalled);
+  if (g_waiting && in_foreground()) set_mode(g_raw);
+  errno = saved_errno;
+}
+
+// Continued, also after a stop that could not be caught: the shell may have
+// put its own mode back, so the wait's mode is set again.
+void resume_waiting(int) {
+  const int saved_errno = errno;
+  if (g_waiting && in_foreground()) set_mode(g_raw);
+  errno = saved_errno;
+}
+
+void install(int sig, void (*handler)(int)) {
   struct sigaction act = {};
-  act.sa_handler = restore_and_end;
+  act.sa_handler = handler;
+  act.sa_flags = SA_RESTART;
+  // No handler of the wait interrupts another; while one runs, setting the
+  // mode from the background is not stopped by SIGTTOU.
   ::sigemptyset(&act.sa_mask);
-  for (int i = 0; i < 3; ++i) ::sigaction(kEndingSignals[i], &act, &g_previous[i]);
+  for (int s : kEndingSignals) ::sigaddset(&act.sa_mask, s);
+  for (int s : kStopSignals) ::sigaddset(&act.sa_mask, s);
+  ::sigaddset(&act.sa_mask, SIGCONT);
+  ::sigaction(sig, &act, nullptr);
+}
+
+constexpr int kEnding = sizeof kEndingSignals / sizeof kEndingSignals[0];
+constexpr int kStop = sizeof kStopSignals / sizeof kStopSignals[0];
+static_assert(kEnding + kStop + 1 == kGuarded);
+
+// Guarded signal n: the ending signals, the stop signals, then SIGCONT.
+int guarded_signal(int n) {
+  return n < kEnding ? kEndingSignals[n] : n < kEnding + kStop ? kStopSignals[n - kEnding] : SIGCONT;
+}
+
+// A signal the process was started to ignore (nohup, a background job of
+// a script) stays ignored.
+void guard_signals() {
+  for (int n = 0; n < kGuarded; ++n) {
+    const int sig = guarded_signal(n);
+    ::sigaction(sig, nullptr, &g_previous[n]);
+    if (g_previous[n].sa_handler == SIG_IGN) continue;
+    install(sig, n < kEnding ? end_as_signalled : n < kEnding + kStop ? stop_as_signalled
+                                                                     : resume_waiting);
+  }
 }
 
 void unguard_signals() {
-  for (int i = 0; i < 3; ++i) ::sigaction(kEndingSignals[i], &g_previous[i], nullptr);
+  for (int n = 0; n < kGuarded; ++n) ::sigaction(guarded_signal(n), &g_previous[n], nullptr);
 }
 
 // The next byte, waiting at most `wait_ms` (negative: as long as it takes).
@@ -67,110 +138,24 @@ int next_byte(int wait_ms) {
   }
 }
 
-// Takes the continuation bytes of a multi-byte character whose lead byte
-// has been read, so that none of it is left for the shell.
-void take_continuation(int lead) {
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-  for (; more > 0; --more) {
-    int b = next_byte(kSequenceWaitMs);
-    if (b < 0) return;
-    if ((b & 0xC0) != 0x80) return;  // not a continuation: a broken character
-  }
-}
-
-bool is_multibyte_lead(int b) { return b >= 0xC2 && b <= 0xF4; }
-
-// Lead byte of a cursor-block key: 224, with Alt 0.
-int cursor_key(bool alt) { return alt ? 0 : 224; }
-
-// After "Esc [": reads the rest of a control sequence and maps it.
-int control_sequence(bool alt) {
-  int params[2] = {0, 0};
-  int count = 0;
-  bool private_marker = false;
-  int first = next_byte(kSequenceWaitMs);
-  if (first == '[') {  // Linux console F1 to F5: Esc [ [ A to E
-    next_byte(kSequenceWaitMs);
-    return 0;
-  }
-  int b = first;
-  for (int taken = 0; taken < kLongestSequence; ++taken) {
-    if (b < 0) return b == kFailed ? kFailed : 0;
-    if (b >= '0' && b <= '9') {
-      if (count == 0) count = 1;
-      if (count <= 2 && params[count - 1] < 10000) params[count - 1] = params[count - 1] * 10 + (b - '0');
-    } else if (b == ';') {
-      count = count == 0 ? 2 : count + 1;
-    } else if (b >= 0x3C && b <= 0x3F) {
-      private_marker = true;
-    } else if (b >= 0x40 && b <= 0x7E) {
-      break;  // the final byte
-    }
-    b = next_byte(kSequenceWaitMs);
-  }
-  const int final_byte = b;
-  if (private_marker) return kPassOver;  // mouse reports and the like
-  if (final_byte == 'M' && count == 0) {  // classic mouse report: three more bytes
-    for (int i = 0; i < 3; ++i) next_byte(kSequenceWaitMs);
-    return kPassOver;
-  }
-  if ((final_byte == 'I' || final_byte == 'O') && count == 0) return kPassOver;  // focus
-  const int modifier = count >= 2 && params[1] > 0 ? params[1] : 1;
-  alt = alt || (((modifier - 1) & 2) != 0);
-  switch (final_byte) {
-    case 'A': case 'B': case 'C': case 'D': case 'H': case 'F':
-      return cursor_key(alt);
-    case 'P': case 'Q': case 'R': case 'S':  // F1 to F4 with a modifier
-    case 'Z':                                // Shift with Tab
-      return 0;
-    case 'E': case 'G':  // keypad 5 without a digit has no code
-      return kPassOver;
-    case '~':
-      switch (params[0]) {
-        case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
-          return cursor_key(alt);
-        case 23: case 24:  // F11, F12
-          return 224;
-        case 200: case 201:  // bracketed paste markers
-          return kPassOver;
-        default:  // F1 to F10 and other function keys
-          return 0;
-      }
-    default:
-      return 0;
-  }
-}
-
-// After Esc: Esc alone, Alt with a key, or the start of a key's sequence.
-int escape(bool alt) {
-  int b = next_byte(kSequenceWaitMs);
-  if (b == kNone) return alt ? 0 : 27;
-  if (b == kFailed) return kFailed;
-  if (b == '[') return control_sequence(alt);
-  if (b == 'O') {
-    int c = next_byte(kSequenceWaitMs);
-    if (c == kNone) return 0;  // Alt with O
-    if (c == kFailed) return kFailed;
-    if (c == 'A' || c == 'B' || c == 'C' || c == 'D' || c == 'H' || c == 'F') return cursor_key(alt);
-    return 0;  // F1 to F4 and the application keypad
-  }
-  if (b == 0x1B && !alt) return escape(true);  // Alt with a key that sends a sequence, or Alt+Esc
-  if (is_multibyte_lead(b)) take_continuation(b);
-  return 0;  // Alt with a key
-}
-
+// Reads one key byte by byte, so that nothing after its last byte is taken
+// from the terminal.
 int read_key() {
+  unsigned char seq[keys::kLongestSequence];
+  std::size_t size = 0;
   for (;;) {
-    int b = next_byte(-1);
+    const int b = next_byte(size == 0 ? -1 : kSequenceWaitMs);
     if (b == kFailed) return -1;
-    int key = b;
-    if (b == 0x1B) {
-      key = escape(false);
-    } else if (is_multibyte_lead(b)) {
-      take_continuation(b);
+    if (b != kNone) seq[size++] = static_cast<unsigned char>(b);
+    const bool more_may_come = b != kNone && size < keys::kLongestSequence;
+    const keys::KeyScan scan = keys::scan_key(seq, size, more_may_come);
+    if (scan.status == keys::Scan::kKey) return scan.result;
+    if (scan.status == keys::Scan::kPassOver) {
+      // What followed the passed-over bytes begins the next key.
+      std::size_t rest = 0;
+      for (std::size_t i = scan.used; i < size; ++i) seq[rest++] = seq[i];
+      size = rest;
     }
-    if (key == kPassOver) continue;
-    return key == kFailed ? -1 : key;
   }
 }
 
@@ -183,25 +168,23 @@ int wait_for_key() {
   }
   if (g_tty < 0 || ::tcgetattr(g_tty, &g_saved) != 0) return -1;
 
-  struct termios raw = g_saved;
-  raw.c_iflag = 0;  // no CR or LF mapping, no flow control, no parity marks
-  raw.c_lflag = 0;  // no line input, no echo, no signal keys
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
+  g_raw = g_saved;
+  g_raw.c_iflag = 0;  // no CR or LF mapping, no flow control, no parity marks
+  g_raw.c_lflag = 0;  // no line input, no echo, no signal keys
+  g_raw.c_cc[VMIN] = 1;
+  g_raw.c_cc[VTIME] = 0;
   guard_signals();
   // Marked before the change: a signal that arrives as soon as the new mode
   // is in force, before the next statement runs, must still put it back.
   // Restoring the saved mode when the change did not happen is harmless.
-  g_mode_changed = 1;
+  g_waiting = 1;
   // TCSANOW keeps keys typed ahead: they count.
-  if (::tcsetattr(g_tty, TCSANOW, &raw) != 0) {
-    g_mode_changed = 0;
-    unguard_signals();
-    return -1;
+  int set;
+  while ((set = ::tcsetattr(g_tty, TCSANOW, &g_raw)) != 0 && errno == EINTR) {
   }
-  const int key = read_key();
-  ::tcsetattr(g_tty, TCSANOW, &g_saved);
-  g_mode_changed = 0;
+  const int key = set == 0 ? read_key() : -1;
+  set_mode(g_saved);
+  g_waiting = 0;
   unguard_signals();
   return key;
 }

@@ -1,23 +1,47 @@
 #include "tests/tool/program_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace testsupport {
 namespace {
 
-[[noreturn]] void exec_program(const std::string& dir) {
+// A program left waiting by a test that failed half-way must not outlive
+// the test binary: it would hold the binary's output open.
+void end_with_parent() {
+  const pid_t parent = ::getppid();
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(125);
+}
+
+[[noreturn]] void exec_program(const std::string& dir, const char* exe = PLAVENOR_EXE) {
   if (::chdir(dir.c_str()) != 0) ::_exit(126);
-  ::execl(PLAVENOR_EXE, "plavenor", static_cast<char*>(nullptr));
+  ::execl(exe, "plavenor", static_cast<char*>(nullptr));
   ::_exit(127);
+}
+
+// Another user may not reach the build folder: the program is copied into
+// the scratch folder, which the test has opened to that user.
+std::string program_for(const std::string& dir, const Limits& limits) {
+  if (limits.user < 0) return PLAVENOR_EXE;
+  const std::string copy = dir + "/.plavenor";
+  std::filesystem::copy_file(PLAVENOR_EXE, copy, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(copy, std::filesystem::perms(0755));
+  return copy;
 }
 
 Ending decode(int status) {
@@ -38,15 +62,29 @@ bool read_some(PtyRun& run, int wait_ms) {
   return true;
 }
 
+// Takes on the limits in the child, before the program starts.
+void apply(const Limits& limits) {
+  if (limits.file_size >= 0) {
+    const struct rlimit r = {static_cast<rlim_t>(limits.file_size), static_cast<rlim_t>(limits.file_size)};
+    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(125);
+  }
+  if (limits.user >= 0) {
+    const auto id = static_cast<uid_t>(limits.user);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(125);
+  }
+}
+
 }  // namespace
 
-RedirectedRun run_redirected(const std::string& dir, const std::string& input, Streams streams) {
+RedirectedRun run_redirected(const std::string& dir, const std::string& input, Streams streams,
+                             const Limits& limits) {
   const std::string in_path = dir + "/.stdin";
   {
     int fd = ::open(in_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (::write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) ::abort();
     ::close(fd);
   }
+  const std::string exe = program_for(dir, limits);
   int out[2];
   if (::pipe(out) != 0) ::abort();
   pid_t pid = ::fork();
@@ -59,10 +97,16 @@ RedirectedRun run_redirected(const std::string& dir, const std::string& input, S
       ::dup2(in, 0);
       ::close(in);
     }
-    ::dup2(out[1], 1);
+    if (streams == Streams::kNoStdout) {
+      ::close(1);
+      ::close(2);
+    } else {
+      ::dup2(out[1], 1);
+    }
     ::close(out[0]);
     ::close(out[1]);
-    exec_program(dir);
+    apply(limits);
+    exec_program(dir, exe.c_str());
   }
   ::close(out[1]);
   if (streams == Streams::kReaderGone) ::close(out[0]);
@@ -86,6 +130,7 @@ PtyRun start_on_pty(const std::string& dir, const std::string& stdin_file) {
   ::tcgetattr(run.slave, &run.initial);
   pid_t pid = ::fork();
   if (pid == 0) {
+    end_with_parent();
     ::setsid();
     ::ioctl(run.slave, TIOCSCTTY, 0);
     ::dup2(run.slave, 0);
@@ -102,6 +147,78 @@ PtyRun start_on_pty(const std::string& dir, const std::string& stdin_file) {
   }
   run.pid = pid;
   return run;
+}
+
+PtyRun start_as_job(const std::string& dir) {
+  PtyRun run;
+  if (::openpty(&run.master, &run.slave, nullptr, nullptr, nullptr) != 0) ::abort();
+  ::tcgetattr(run.slave, &run.initial);
+  int pid_pipe[2];
+  if (::pipe(pid_pipe) != 0) ::abort();
+  const pid_t leader = ::fork();
+  if (leader == 0) {
+    end_with_parent();
+    ::setsid();
+    ::ioctl(run.slave, TIOCSCTTY, 0);
+    int go[2];
+    if (::pipe(go) != 0) ::_exit(125);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      end_with_parent();
+      ::setpgid(0, 0);
+      char c;
+      if (::read(go[0], &c, 1) != 1) ::_exit(125);  // in the foreground now
+      ::dup2(run.slave, 0);
+      ::dup2(run.slave, 1);
+      ::dup2(run.slave, 2);
+      ::close(run.master);
+      ::close(run.slave);
+      exec_program(dir);
+    }
+    ::setpgid(child, child);
+    ::tcsetpgrp(run.slave, child);
+    if (::write(go[1], "g", 1) != 1 || ::write(pid_pipe[1], &child, sizeof child) != sizeof child) {
+      ::_exit(125);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+      ::signal(WTERMSIG(status), SIG_DFL);
+      ::raise(WTERMSIG(status));
+    }
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+  }
+  ::close(pid_pipe[1]);
+  pid_t child = -1;
+  if (::read(pid_pipe[0], &child, sizeof child) != sizeof child) ::abort();
+  ::close(pid_pipe[0]);
+  run.pid = child;
+  run.leader = leader;
+  return run;
+}
+
+bool wait_until_stopped(const PtyRun& run) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    std::ifstream stat("/proc/" + std::to_string(run.pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(") ");
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T') return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    ::usleep(5000);
+  }
+}
+
+bool wait_for_mode(PtyRun& run, const struct termios& mode) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    struct termios now;
+    if (::tcgetattr(run.slave, &now) == 0 && same_mode(now, mode)) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    read_some(run, 5);
+  }
 }
 
 bool wait_for_screen(PtyRun& run, const std::string& text) {
@@ -129,13 +246,15 @@ void type(PtyRun& run, const std::string& bytes) {
 
 Ending finish(PtyRun& run) {
   int status = 0;
+  // The test's own child: the program, or the session leader it runs under.
+  const pid_t waited = run.leader > 0 ? run.leader : run.pid;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (;;) {
-    pid_t done = ::waitpid(run.pid, &status, WNOHANG);
-    if (done == run.pid) break;
+    pid_t done = ::waitpid(waited, &status, WNOHANG);
+    if (done == waited) break;
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(run.pid, SIGKILL);
-      ::waitpid(run.pid, &status, 0);
+      ::waitpid(waited, &status, 0);
       break;
     }
     read_some(run, 20);

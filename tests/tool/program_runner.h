@@ -19,12 +19,19 @@ struct RedirectedRun {
 enum class Streams {
   kNormal,       // standard input from the text, standard output collected
   kNoStdin,      // standard input closed
+  kNoStdout,     // standard output and standard error closed; nothing collected
   kReaderGone,   // standard output a pipe whose reader has gone away
+};
+
+// What the program is started under besides its streams.
+struct Limits {
+  long long file_size = -1;  // the largest file it may write, in bytes; -1: no limit set
+  int user = -1;             // user and group id to run as (the test must be root); -1: the test's
 };
 
 // Runs the program in `dir` in a session of its own without a terminal.
 RedirectedRun run_redirected(const std::string& dir, const std::string& input,
-                             Streams streams = Streams::kNormal);
+                             Streams streams = Streams::kNormal, const Limits& limits = {});
 
 // The program on a pseudo-terminal: its terminal, and its standard input and
 // output unless a file is named for standard input.
@@ -32,6 +39,7 @@ struct PtyRun {
   int master = -1;
   int slave = -1;  // kept open by the test, to look at the terminal's state
   int pid = -1;
+  int leader = -1;  // the session leader it runs under as a job, or -1
   struct termios initial;  // the terminal's mode before the program started
   std::string screen;  // everything the program has shown so far
 };
@@ -39,6 +47,17 @@ struct PtyRun {
 // Starts the program in `dir`; when `stdin_file` is not empty, standard input
 // is read from that file instead of the terminal.
 PtyRun start_on_pty(const std::string& dir, const std::string& stdin_file = "");
+
+// Starts the program in `dir` as a shell starts a job: in a process group of
+// its own, in the foreground of the terminal, under a session leader that
+// stays until it ends and then ends the same way. Stop signals stop it.
+PtyRun start_as_job(const std::string& dir);
+
+// Waits until the process is stopped (true), or 10 s pass (false).
+bool wait_until_stopped(const PtyRun& run);
+
+// Waits until the terminal's mode equals `mode` (true), or 10 s pass (false).
+bool wait_for_mode(PtyRun& run, const struct termios& mode);
 
 // Reads the terminal's output until `text` has appeared in run.screen (true),
 // or the program ends or 10 s pass (false).

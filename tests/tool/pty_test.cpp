@@ -24,10 +24,10 @@ class PtyTest : public ::testing::Test {
   testsupport::ScratchDir dir;
 
   // Answers both prompts as a person would, each only once it is visible,
-  // and waits for the closing prompt.
-  PtyRun start_and_answer() {
+  // and waits for the closing prompt. `as_job`: started as a shell starts a job.
+  PtyRun start_and_answer(bool as_job = false) {
     testsupport::write_file(dir / "data.txt", "0.0 1.0\n0.1 3.0\n");
-    PtyRun run = testsupport::start_on_pty(dir.path);
+    PtyRun run = as_job ? testsupport::start_as_job(dir.path) : testsupport::start_on_pty(dir.path);
     EXPECT_TRUE(testsupport::wait_for_screen(run, kInputPrompt));
     EXPECT_EQ(run.screen.find(kOutputPrompt), std::string::npos);
     testsupport::type(run, "data.txt\r");
@@ -97,7 +97,7 @@ TEST_F(PtyTest, KeysTypedAheadCountAndStandardInputDoesNot) {
 }
 
 TEST_F(PtyTest, EndingSignalsDuringTheWaitRestoreTheTerminal) {
-  for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     PtyRun run = start_and_answer();
     const struct termios before = run.initial;
     ::kill(run.pid, sig);
@@ -111,5 +111,46 @@ TEST_F(PtyTest, EndingSignalsDuringTheWaitRestoreTheTerminal) {
     ::close(run.slave);
   }
 }
+
+// A stop during the wait: the terminal gets its mode back while the program
+// is stopped; when continued in the foreground, after the shell has set its
+// own mode again, the wait's mode is back and the first key ends the wait.
+struct StopCase {
+  const char* label;
+  int sig;
+  bool caught;  // SIGSTOP cannot be caught: the mode stays as it was while stopped
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.label; }
+
+class StopDuringTheWait : public PtyTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopDuringTheWait, RestoresTheModeWhileStoppedAndWaitsAgainWhenContinued) {
+  PtyRun run = start_and_answer(true);
+  ::kill(run.pid, GetParam().sig);
+  ASSERT_TRUE(testsupport::wait_until_stopped(run));
+  if (GetParam().caught) {
+    EXPECT_TRUE(testsupport::wait_for_mode(run, run.initial));
+  }
+  // What a shell does before it continues a job in the foreground.
+  ASSERT_EQ(::tcsetattr(run.slave, TCSANOW, &run.initial), 0);
+  ::kill(run.pid, SIGCONT);
+  ASSERT_TRUE(testsupport::wait_for_key_mode(run));
+  const std::size_t shown = run.screen.size();
+  testsupport::type(run, "a");
+  EXPECT_EQ(testsupport::finish(run).exit_status, 97);
+  EXPECT_EQ(run.screen.substr(shown), "");  // nothing echoed
+  struct termios after;
+  ASSERT_EQ(::tcgetattr(run.slave, &after), 0);
+  EXPECT_TRUE(testsupport::same_mode(run.initial, after));
+  EXPECT_EQ(testsupport::unread_input(run), 0);
+  ::close(run.master);
+  ::close(run.slave);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopDuringTheWait,
+                         ::testing::Values(StopCase{"Tstp", SIGTSTP, true}, StopCase{"Ttin", SIGTTIN, true},
+                                           StopCase{"Ttou", SIGTTOU, true}, StopCase{"Stop", SIGSTOP, false}),
+                         [](const auto& tp) { return std::string(tp.param.label); });
 
 }  // namespace
