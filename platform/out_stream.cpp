@@ -1,7 +1,6 @@
 #include "platform/out_stream.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,9 +8,6 @@
 namespace platform {
 
 void attach_stdout(OutStream& out) {
-  // A reader that goes away must not end the run before the output file is
-  // written: a failed console write is just a failed write.
-  ::signal(SIGPIPE, SIG_IGN);
   out.fd = STDOUT_FILENO;
   out.immediate = ::isatty(STDOUT_FILENO) == 1;
   out.failed = false;

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -225,6 +227,34 @@ TEST_F(RunTest, AConsoleReaderThatGoesAwayDoesNotCostTheOutput) {
   EXPECT_EQ(r.ending.signal, 0);
   EXPECT_EQ(r.ending.exit_status, 255);
   EXPECT_EQ(read_file(at(out_name)), "1.0000000e+000 -1.0000000e+000 \r\n3.0000000e+000 1.0000000e+000 \r\n");
+}
+
+TEST_F(RunTest, ClosedStandardStreamsNeverBecomeTheOutputFile) {
+  // With standard output closed, the output file would take its number and
+  // receive the console text.
+  auto missing_input = run_redirected(dir.path, "missing.txt out.txt", testsupport::Streams::kNoStdout);
+  EXPECT_EQ(missing_input.ending.exit_status, 255);
+  EXPECT_TRUE(testsupport::file_exists(at("out.txt")));
+  EXPECT_EQ(read_file(at("out.txt")), "");
+
+  write_file(at("in.txt"), "1 2\n3 4\n");
+  run_redirected(dir.path, "in.txt whole.txt", testsupport::Streams::kNoStdout);
+  EXPECT_EQ(read_file(at("whole.txt")), "1.0000000e+000 -1.0000000e+000 \r\n3.0000000e+000 1.0000000e+000 \r\n");
+}
+
+TEST_F(RunTest, AFileSizeLimitBelowTheOutputIsReportedAsAFailedWrite) {
+  std::string data;
+  for (int i = 0; i < 5000; ++i) data += std::to_string(i) + " 1\n";  // 32 bytes a line out
+  write_file(at("in.txt"), data);
+  testsupport::Limits limits;
+  limits.file_size = 100000;
+  auto r = run_redirected(dir.path, "in.txt out.txt", testsupport::Streams::kNormal, limits);
+  EXPECT_EQ(r.ending.signal, 0);
+  EXPECT_EQ(r.ending.exit_status, 255);
+  EXPECT_EQ(r.console, crlf(report(opened("in.txt"), opened("out.txt")) +
+                            "\n\n total samples = 5000 \n\n mean =              1 \n"
+                            " Failed to write file: out.txt \n" + kClosing));
+  EXPECT_LE(read_file(at("out.txt")).size(), 100000u);
 }
 
 TEST_F(RunTest, ReadErrorsAreReportedBeforeTheSummary) {
