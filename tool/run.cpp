@@ -1,9 +1,8 @@
 #include "tool/run.h"
 
-#include <sys/stat.h>
-
 #include "numtext/format.h"
 #include "platform/console_in.h"
+#include "platform/file_id.h"
 #include "platform/in_file.h"
 #include "platform/key_wait.h"
 #include "platform/out_stream.h"
@@ -23,14 +22,18 @@ PassResult g_result;
 
 void say(const char* message) { numtext::format(g_console, message); }
 
-// True when `name` names the file that is open as the input, by identity:
-// another path, a hard link or a symbolic link to it counts too.
-bool is_the_input(const char* name) {
-  if (!g_open[0]) return false;
-  struct stat in_st;
-  struct stat out_st;
-  if (::fstat(g_input.fd, &in_st) != 0 || ::stat(name, &out_st) != 0) return false;
-  return in_st.st_dev == out_st.st_dev && in_st.st_ino == out_st.st_ino;
+// The input file's identity, also when it did not open: a file the user
+// cannot read is still theirs, and opening it as the output would empty it.
+platform::FileId input_id() {
+  if (g_open[0]) return platform::id_of(g_input);
+  if (platform::name_too_long(g_names[0])) return platform::FileId{};
+  return platform::id_of_name(g_names[0].text);
+}
+
+// True when `name` names the input file, by identity: another path, a hard
+// link or a symbolic link to it counts too.
+bool names_the_input(const char* name) {
+  return platform::same_file(input_id(), platform::id_of_name(name));
 }
 
 void opening_dialogue() {
@@ -43,7 +46,7 @@ void opening_dialogue() {
   say(text::kOutputPrompt);
   platform::read_name(g_names[1]);
   // Opening the input again for writing would empty it before it is read.
-  g_open[1] = !platform::name_too_long(g_names[1]) && !is_the_input(g_names[1].text) &&
+  g_open[1] = !platform::name_too_long(g_names[1]) && !names_the_input(g_names[1].text) &&
               platform::open_output(g_output, g_names[1].text);
   say(text::kLineFeed);
   for (int n = 0; n < 2; ++n) {

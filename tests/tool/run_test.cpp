@@ -257,6 +257,25 @@ TEST_F(RunTest, AFileSizeLimitBelowTheOutputIsReportedAsAFailedWrite) {
   EXPECT_LE(read_file(at("out.txt")).size(), 100000u);
 }
 
+TEST_F(RunTest, AFileTheUserCannotReadIsNotEmptiedWhenNamedAlsoAsTheOutput) {
+  const std::string kept = "0 1\n1 3\n";
+  write_file(at("log.txt"), kept);
+  testsupport::Limits limits;
+  if (::geteuid() == 0) {
+    // Root reads every file: run as a user who cannot read this one.
+    limits.user = 65534;
+    ASSERT_EQ(::chown(at("log.txt").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+  }
+  ASSERT_EQ(::chmod(at("log.txt").c_str(), 0200), 0);  // write-only
+  for (const std::string out : {"log.txt", "./log.txt"}) {
+    auto r = run_redirected(dir.path, "log.txt " + out, testsupport::Streams::kNormal, limits);
+    EXPECT_EQ(r.console, crlf(report(failed("log.txt"), failed(out)) + kClosing)) << out;
+  }
+  ASSERT_EQ(::chmod(at("log.txt").c_str(), 0600), 0);
+  EXPECT_EQ(read_file(at("log.txt")), kept);
+}
+
 TEST_F(RunTest, ReadErrorsAreReportedBeforeTheSummary) {
   // Reading a process's memory from address 0 fails with an I/O error.
   auto r = run_redirected(dir.path, "/proc/self/mem out.txt");
