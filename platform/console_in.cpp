@@ -22,9 +22,20 @@ StdIn g_in;
 constexpr int kEnd = -1;
 constexpr unsigned char kCtrlZ = 0x1A;
 
+bool on_terminal() {
+  if (!g_in.terminal_known) {
+    g_in.terminal = ::isatty(STDIN_FILENO) == 1;
+    g_in.terminal_known = true;
+  }
+  return g_in.terminal;
+}
+
 // Reads the next block after the first `keep` bytes of the buffer, which
-// stay; returns false (and leaves those bytes) at the end of input.
-bool fill(std::size_t keep = 0) {
+// stay; returns false (and leaves those bytes) at the end of input, which
+// also ends the read in progress. From a file or a pipe the end is for
+// good; at a terminal, the end typed there (Ctrl-D, the console's Ctrl-Z)
+// ends only the read in progress, and the next read waits again.
+bool fill(bool& read_ended, std::size_t keep = 0) {
   g_in.pos = 0;
   g_in.len = keep;
   if (g_in.ended) return false;
@@ -35,23 +46,16 @@ bool fill(std::size_t keep = 0) {
       return true;
     }
     if (got < 0 && errno == EINTR) continue;
-    g_in.ended = true;
+    read_ended = true;
+    if (got < 0 || !on_terminal()) g_in.ended = true;
     return false;
   }
 }
 
-bool on_terminal() {
-  if (!g_in.terminal_known) {
-    g_in.terminal = ::isatty(STDIN_FILENO) == 1;
-    g_in.terminal_known = true;
-  }
-  return g_in.terminal;
-}
-
 // Drops the rest of the current line of terminal input, its line feed included.
-void drop_rest_of_line() {
+void drop_rest_of_line(bool& read_ended) {
   for (;;) {
-    if (g_in.pos == g_in.len && !fill()) return;
+    if (g_in.pos == g_in.len && !fill(read_ended)) return;
     if (g_in.buf[g_in.pos++] == '\n') return;
   }
 }
@@ -60,17 +64,17 @@ void drop_rest_of_line() {
 // Returns kEnd at the end of the data of this read.
 int peek(bool& read_ended) {
   if (read_ended) return kEnd;
-  if (g_in.pos == g_in.len && !fill()) return kEnd;
+  if (g_in.pos == g_in.len && !fill(read_ended)) return kEnd;
   unsigned char c = g_in.buf[g_in.pos];
   if (c == kCtrlZ) {
     ++g_in.pos;
-    read_ended = true;
     if (on_terminal()) {
-      drop_rest_of_line();
+      drop_rest_of_line(read_ended);
     } else {
       g_in.ended = true;  // what is left of the input is never read
       g_in.pos = g_in.len;
     }
+    read_ended = true;
     return kEnd;
   }
   if (c == '\r') {
@@ -78,7 +82,7 @@ int peek(bool& read_ended) {
     if (g_in.pos + 1 == g_in.len) {
       // The pair may straddle two blocks: look into the next one.
       g_in.buf[0] = '\r';
-      fill(1);
+      fill(read_ended, 1);
     }
     if (g_in.pos + 1 < g_in.len && g_in.buf[g_in.pos + 1] == '\n') {
       ++g_in.pos;

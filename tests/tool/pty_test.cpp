@@ -153,4 +153,21 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopDuringTheWait,
                                            StopCase{"Ttou", SIGTTOU, true}, StopCase{"Stop", SIGSTOP, false}),
                          [](const auto& tp) { return std::string(tp.param.label); });
 
+TEST_F(PtyTest, EndOfInputTypedAtAPromptEndsOnlyThatName) {
+  PtyRun run = testsupport::start_on_pty(dir.path);
+  ASSERT_TRUE(testsupport::wait_for_screen(run, kInputPrompt));
+  testsupport::type(run, "\x04");  // Ctrl-D on an empty line
+  ASSERT_TRUE(testsupport::wait_for_screen(run, kOutputPrompt));
+  testsupport::type(run, "out.txt\r");
+  ASSERT_TRUE(testsupport::wait_for_screen(run, kClosing));
+  // The program's CR LF reaches the screen as CR CR LF through the terminal.
+  EXPECT_NE(run.screen.find(" Failed to open file:  \r\r\n File: out.txt opened. \r\r\n"), std::string::npos);
+  EXPECT_TRUE(testsupport::file_exists(dir / "out.txt"));
+  ASSERT_TRUE(testsupport::wait_for_key_mode(run));
+  testsupport::type(run, "a");
+  EXPECT_EQ(testsupport::finish(run).exit_status, 97);
+  ::close(run.master);
+  ::close(run.slave);
+}
+
 }  // namespace
