@@ -5,7 +5,7 @@
 # Usage: deb_test.sh BUILD_DIR SOURCE_DIR PROGRAM
 set -euo pipefail
 build=$1 source=$2 program=$3
-. "$(dirname "$0")/tree_check.sh"
+. "$(dirname "$0")/checks.sh"
 
 arch=$(dpkg --print-architecture)
 (cd "$build" && cpack -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1 ||
@@ -26,4 +26,4 @@ expected=$(printf '%s\n' ./usr/bin/plavenor ./usr/share/doc/plavenor/README.md \
 
 dpkg -x "$deb" "$scratch/root"
 expect_tree "$scratch/root/usr" "$source" "$program"
-runs_on_sample "$scratch/root/usr"
+works_from "$scratch/root/usr"

@@ -6,21 +6,14 @@
 # Usage: dialogue_docs_test.sh SOURCE_DIR PROGRAM
 set -euo pipefail
 source=$1 program=$2
+. "$(dirname "$0")/checks.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/plavenor-test-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cp "$source/examples/data.txt" "$work/"
-status=0
-(cd "$work" && printf 'data.txt\nout.txt\n' | setsid -w "$program" >console.txt) || status=$?
-if [ "$status" -ne 255 ] || [ ! -s "$work/out.txt" ]; then
-  echo "FAILED: the program on the sample ended with status $status (255 expected) or wrote no out.txt" >&2
-  exit 1
-fi
+run_on_sample "$program" "$source/examples/data.txt"
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$source/doc/plavenor.1" >"$scratch/manual.txt" 2>/dev/null
 
 # The non-empty lines of a text, without leading and trailing blanks, CRs or tabs.
 lines() { expand "$1" | tr -d '\r' | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d'; }
 
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$source/doc/plavenor.1" >"$work/manual.txt" 2>/dev/null
 failed=0
 # shows DOC TEXT: every line of TEXT is a line of DOC.
 shows() {
@@ -32,10 +25,10 @@ shows() {
     failed=1
   fi
 }
-for doc in "$work/manual.txt" "$source/README.md" "$source/packaging/README-windows.txt"; do
+for doc in "$scratch/manual.txt" "$source/README.md" "$source/packaging/README-windows.txt"; do
   shows "$doc" "$work/console.txt"
 done
-for doc in "$work/manual.txt" "$source/README.md"; do
+for doc in "$scratch/manual.txt" "$source/README.md"; do
   shows "$doc" "$work/out.txt"
 done
 exit "$failed"

@@ -5,11 +5,11 @@
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR PROGRAM
 set -euo pipefail
 build=$1 source=$2 program=$3
-. "$(dirname "$0")/tree_check.sh"
+. "$(dirname "$0")/checks.sh"
 
 prefix="$scratch/a prefix/usr"
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
   fail "cmake --install failed: $(cat "$scratch/install.log")"
 (cd "$prefix" && find . -type f | sort)
 expect_tree "$prefix" "$source" "$program"
-runs_on_sample "$prefix"
+works_from "$prefix"

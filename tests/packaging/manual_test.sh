@@ -4,19 +4,13 @@
 # Usage: manual_test.sh PAGE
 set -euo pipefail
 page=$1
+. "$(dirname "$0")/checks.sh"
 
-command -v man >/dev/null || { echo "FAILED: man is missing (Debian package man-db)" >&2; exit 1; }
-rendered=$(mktemp)
-warnings=$(mktemp)
-trap 'rm -f "$rendered" "$warnings"' EXIT
-LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$rendered" 2>"$warnings"
-if [ -s "$warnings" ]; then
-  echo "FAILED: man --warnings -l $page:" >&2
-  cat "$warnings" >&2
-  exit 1
-fi
+command -v man >/dev/null || fail "man is missing (Debian package man-db)"
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$scratch/rendered" 2>"$scratch/warnings"
+[ ! -s "$scratch/warnings" ] || fail "man --warnings -l $page:"$'\n'"$(cat "$scratch/warnings")"
 for section in NAME SYNOPSIS DESCRIPTION 'INPUT FILE' 'OUTPUT FILE' 'EXIT STATUS' REFUSALS DIAGNOSTICS \
                EXAMPLES WINDOWS; do
-  grep -qx "$section" "$rendered" || { echo "FAILED: no section $section" >&2; exit 1; }
+  grep -qx "$section" "$scratch/rendered" || fail "no section $section"
 done
-echo "rendered $(wc -l <"$rendered") lines, no warnings"
+echo "rendered $(wc -l <"$scratch/rendered") lines, no warnings"

@@ -1,5 +1,5 @@
-# Checks shared by the install and package tests: the files a user gets
-# under a prefix, and the program found there, run on the sample found there.
+# Checks shared by the packaging and documentation tests: the files a user
+# gets under a prefix, and the program run on the sample input.
 # Sourced; callers set -euo pipefail.
 
 fail() {
@@ -10,6 +10,20 @@ fail() {
 # A fresh folder, removed when the test ends.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/plavenor-test-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+
+# run_on_sample PROGRAM SAMPLE: runs PROGRAM in a fresh folder, $work, with a
+# copy of SAMPLE as data.txt and the names data.txt and out.txt on standard
+# input, without a terminal. It must end at once with exit status 255 and
+# leave $work/console.txt (what it wrote) and $work/out.txt.
+run_on_sample() {
+  local program=$1 sample=$2
+  work=$(mktemp -d "$scratch/run-XXXXXX")
+  cp "$sample" "$work/data.txt"
+  local status=0
+  (cd "$work" && printf 'data.txt\nout.txt\n' | setsid -w "$program" >console.txt) || status=$?
+  [ "$status" -eq 255 ] || fail "$program ended with exit status $status, not 255"
+  [ -s "$work/out.txt" ] || fail "$program wrote no out.txt"
+}
 
 # expect_tree PREFIX SOURCE PROGRAM: PREFIX holds exactly the program (the
 # one built), the manual page, the readme and the sample (as in SOURCE),
@@ -27,17 +41,11 @@ expect_tree() {
   cmp "$prefix/share/doc/plavenor/examples/data.txt" "$source/examples/data.txt" || fail "data.txt differs"
 }
 
-# runs_on_sample PREFIX: the program under PREFIX, given the sample under
-# PREFIX and run without a terminal, writes the sample's result and ends
-# at once with exit status 255.
-runs_on_sample() {
+# works_from PREFIX: the program under PREFIX, run on the sample under
+# PREFIX, writes the sample's result.
+works_from() {
   local prefix=$1
-  local work="$scratch/run"
-  mkdir -p "$work"
-  cp "$prefix/share/doc/plavenor/examples/data.txt" "$work/"
-  local status=0
-  (cd "$work" && printf 'data.txt\nout.txt\n' | setsid -w "$prefix/bin/plavenor" >console.txt) || status=$?
-  [ "$status" -eq 255 ] || fail "exit status $status, not 255"
+  run_on_sample "$prefix/bin/plavenor" "$prefix/share/doc/plavenor/examples/data.txt"
   grep -q 'total samples = 8' "$work/console.txt" || fail "no sample count of 8 in: $(cat "$work/console.txt")"
   printf '%s \r\n' \
     "0.0000000e+000 2.5000000e-001" "1.0000000e-003 7.5000000e-001" \
