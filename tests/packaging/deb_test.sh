@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# cpack -G DEB makes the package plavenor 1.0 for this machine's
+# architecture; it lists the program, the manual page and the docs under
+# /usr, and unpacked into a fresh root they are in place and the program works.
+# Usage: deb_test.sh BUILD_DIR SOURCE_DIR PROGRAM
+set -euo pipefail
+build=$1 source=$2 program=$3
+. "$(dirname "$0")/checks.sh"
+
+arch=$(dpkg --print-architecture)
+(cd "$build" && cpack -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1 ||
+  fail "cpack failed: $(cat "$scratch/cpack.log")"
+deb="$scratch/out/plavenor_1.0_${arch}.deb"
+[ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$scratch/out")"
+
+fields=$(dpkg-deb -f "$deb" Package Version Architecture)
+[ "$fields" = $'Package: plavenor\nVersion: 1.0\nArchitecture: '"$arch" ] || fail "control fields: $fields"
+dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no dependency on libc6: $(dpkg-deb -f "$deb" Depends)"
+
+listing=$(dpkg-deb -c "$deb")
+echo "$listing"
+files=$(echo "$listing" | awk '$6 !~ /\/$/ { print $6 }' | sort)
+expected=$(printf '%s\n' ./usr/bin/plavenor ./usr/share/doc/plavenor/README.md \
+  ./usr/share/doc/plavenor/examples/data.txt ./usr/share/man/man1/plavenor.1)
+[ "$files" = "$expected" ] || fail "files in the package:"$'\n'"$files"
+
+dpkg -x "$deb" "$scratch/root"
+expect_tree "$scratch/root/usr" "$source" "$program"
+works_from "$scratch/root/usr"
