@@ -108,7 +108,7 @@ void BM_record_line(benchmark::State& state) {
     benchmark::DoNotOptimize(numtext::emit(out, line, fields, 2));
   }
   platform::flush(out);
-  ::close(out.fd);
+  platform::close_output(out);
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -122,7 +122,7 @@ void BM_raw_line(benchmark::State& state) {
   static const char kLine[] = "1.2345678e+001 -1.2345678e+001 \n";
   for (auto _ : state) benchmark::DoNotOptimize(platform::put(out, kLine, sizeof kLine - 1));
   platform::flush(out);
-  ::close(out.fd);
+  platform::close_output(out);
   state.SetItemsProcessed(state.iterations());
 }
 

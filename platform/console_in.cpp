@@ -1,7 +1,6 @@
 #include "platform/console_in.h"
 
-#include <cerrno>
-#include <unistd.h>
+#include "platform/system_io.h"
 
 namespace platform {
 namespace {
@@ -24,7 +23,7 @@ constexpr unsigned char kCtrlZ = 0x1A;
 
 bool on_terminal() {
   if (!g_in.terminal_known) {
-    g_in.terminal = ::isatty(STDIN_FILENO) == 1;
+    g_in.terminal = sys::is_console(sys::standard_input());
     g_in.terminal_known = true;
   }
   return g_in.terminal;
@@ -39,17 +38,14 @@ bool fill(bool& read_ended, std::size_t keep = 0) {
   g_in.pos = 0;
   g_in.len = keep;
   if (g_in.ended) return false;
-  for (;;) {
-    ssize_t got = ::read(STDIN_FILENO, g_in.buf + keep, sizeof g_in.buf - keep);
-    if (got > 0) {
-      g_in.len = keep + static_cast<std::size_t>(got);
-      return true;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    read_ended = true;
-    if (got < 0 || !on_terminal()) g_in.ended = true;
-    return false;
+  const std::ptrdiff_t got = sys::read_some(sys::standard_input(), g_in.buf + keep, sizeof g_in.buf - keep);
+  if (got > 0) {
+    g_in.len = keep + static_cast<std::size_t>(got);
+    return true;
   }
+  read_ended = true;
+  if (got < 0 || !on_terminal()) g_in.ended = true;
+  return false;
 }
 
 // Drops the rest of the current line of terminal input, its line feed included.

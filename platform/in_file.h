@@ -2,13 +2,15 @@
 #pragma once
 #include <cstddef>
 
+#include "platform/system_io.h"
+
 namespace platform {
 
 // Bytes fetched from the file per read() call.
 inline constexpr std::size_t kInBufferSize = 1 << 16;
 
 struct InFile {
-  int fd = -1;              // -1: no file behind the buffer (memory input only)
+  sys::Handle handle = sys::kNoHandle;  // none: no file behind the buffer (memory input only)
   bool at_end = false;      // the file has given its last byte
   bool read_error = false;  // a read() failed; seen by readers as the end
   const unsigned char* pos = nullptr;  // next unread byte
@@ -27,5 +29,9 @@ bool refill(InFile& in);
 // Points `in` at bytes in memory, with no file behind them (for tests and
 // benchmarks of the readers).
 void attach_memory(InFile& in, const unsigned char* data, std::size_t size);
+
+// Closes the file behind `in`, if any (the program itself never does; tests
+// and benchmarks open many).
+void close_input(InFile& in);
 
 }  // namespace platform

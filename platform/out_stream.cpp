@@ -1,24 +1,21 @@
 #include "platform/out_stream.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace platform {
 
 void attach_stdout(OutStream& out) {
-  out.fd = STDOUT_FILENO;
-  out.immediate = ::isatty(STDOUT_FILENO) == 1;
+  out.handle = sys::standard_output();
+  out.immediate = sys::is_console(out.handle);
   out.failed = false;
   out.len = 0;
   out.capacity = kConsoleBufferSize;
 }
 
 bool open_output(OutStream& out, const char* name) {
-  int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  out.fd = fd;
+  const sys::Handle h = sys::create_for_writing(name);
+  if (h == sys::kNoHandle) return false;
+  out.handle = h;
   out.immediate = false;
   out.failed = false;
   out.len = 0;
@@ -30,8 +27,7 @@ bool flush(OutStream& out) {
   if (out.failed) return false;
   std::size_t done = 0;
   while (done < out.len) {
-    ssize_t n = ::write(out.fd, out.buf + done, out.len - done);
-    if (n < 0 && errno == EINTR) continue;
+    const std::ptrdiff_t n = sys::write_some(out.handle, out.buf + done, out.len - done);
     if (n <= 0) {
       out.failed = true;
       out.len = 0;
@@ -41,6 +37,13 @@ bool flush(OutStream& out) {
   }
   out.len = 0;
   return true;
+}
+
+void close_output(OutStream& out) {
+  if (out.handle != sys::kNoHandle) sys::close(out.handle);
+  out.handle = sys::kNoHandle;
+  out.len = 0;
+  out.failed = true;
 }
 
 bool put(OutStream& out, const char* text, std::size_t size) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 
+#include "platform/system_io.h"
+
 namespace platform {
 
 // Standard output goes out in blocks of 4,096 bytes when it is not a
@@ -12,7 +14,7 @@ inline constexpr std::size_t kConsoleBufferSize = 4096;
 inline constexpr std::size_t kFileBufferSize = 1 << 16;
 
 struct OutStream {
-  int fd = -1;
+  sys::Handle handle = sys::kNoHandle;
   bool immediate = false;  // a terminal: each message is written out whole at once
   bool failed = false;     // a write failed; nothing more is written
   std::size_t len = 0;     // bytes held in buf, already translated
@@ -33,6 +35,10 @@ bool put(OutStream& out, const char* text, std::size_t size);
 // Writes out everything held in the buffer. Returns false if the stream has
 // failed, now or earlier.
 bool flush(OutStream& out);
+
+// Closes the file behind `out`, without writing out what the buffer holds
+// (the program itself never does; tests and benchmarks open many).
+void close_output(OutStream& out);
 
 // Ends a message: an immediate stream writes it out now.
 inline bool end_message(OutStream& out) { return out.immediate ? flush(out) : !out.failed; }

@@ -3,11 +3,11 @@
 
 namespace platform {
 
-// Makes the process safe to run however it was started: a closed standard
-// descriptor (0, 1 or 2) is opened on the null device, so that no file the
-// program opens takes its number and receives console text; a console
-// reader that goes away, or a file-size limit, makes a write fail instead
-// of ending the process, so the failure can be reported.
+// Makes the process safe to run however it was started, before anything
+// else: no file the program opens may take the place of a closed standard
+// stream and receive console text, and a write or open that fails (a
+// console reader gone, a file-size limit, a drive without a medium) comes
+// back as a failure to report instead of ending or halting the run.
 void prepare_process();
 
 }  // namespace platform

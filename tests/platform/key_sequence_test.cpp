@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/key_sequence.h"
+#include "platform/posix/key_sequence.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -104,14 +105,14 @@ void open_file(FileInput& f, const std::string& text) {
   char name[] = "/tmp/plavenor_reading_XXXXXX";
   int fd = mkstemp(name);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   close(fd);
+  std::ofstream(name, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
   f.path = name;
   ASSERT_TRUE(platform::open_input(f.in, name));
 }
 
 void close_file(FileInput& f) {
-  close(f.in.fd);
+  platform::close_input(f.in);
   unlink(f.path.c_str());
 }
 

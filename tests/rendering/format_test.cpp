@@ -34,7 +34,7 @@ class FileOut : public ::testing::Test {
     ASSERT_TRUE(platform::open_output(out_, path_.c_str()));
   }
   void TearDown() override {
-    if (out_.fd >= 0) ::close(out_.fd);
+    platform::close_output(out_);
     std::remove(path_.c_str());
   }
   std::string contents() {
@@ -182,8 +182,8 @@ TEST(DirectPath, MatchesThePieceByPiecePath) {
   }
   EXPECT_TRUE(platform::flush(roomy));
   EXPECT_TRUE(platform::flush(narrow));
-  ::close(roomy.fd);
-  ::close(narrow.fd);
+  platform::close_output(roomy);
+  platform::close_output(narrow);
   auto read = [](const char* name) {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -203,7 +203,7 @@ TEST(FormatFailure, FailedWriteStopsTheFormatAndLaterCalls) {
   EXPECT_TRUE(out.failed);
   EXPECT_EQ(numtext::format(out, "%14.7e\n", {real_arg(1.0)}), -1);
   EXPECT_EQ(out.len, 0u);
-  ::close(out.fd);
+  platform::close_output(out);
 }
 
 TEST(FormatFailure, FailureAtTheMessageEndOfAnImmediateStream) {
@@ -211,7 +211,7 @@ TEST(FormatFailure, FailureAtTheMessageEndOfAnImmediateStream) {
   ASSERT_TRUE(platform::open_output(out, "/dev/full"));
   out.immediate = true;
   EXPECT_EQ(numtext::format(out, "short\n"), -1);
-  ::close(out.fd);
+  platform::close_output(out);
 }
 
 }  // namespace

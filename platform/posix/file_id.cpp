@@ -14,7 +14,7 @@ FileId from_stat(int result, const struct stat& st) {
 
 FileId id_of(const InFile& in) {
   struct stat st;
-  const int result = ::fstat(in.fd, &st);
+  const int result = ::fstat(static_cast<int>(in.handle), &st);
   return from_stat(result, st);
 }
 

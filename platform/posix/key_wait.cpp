@@ -15,7 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/key_sequence.h"
+#include "platform/posix/key_sequence.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 // keys; the CSI u form and xterm's modifyOtherKeys form of keys reported with
 // their modifiers. Mouse, focus, paste markers and the terminal's own reports
 // are passed over.
-#include "platform/key_sequence.h"
+#include "platform/posix/key_sequence.h"
 
 namespace platform::keys {
 namespace {
