@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -28,9 +29,19 @@ void end_with_parent() {
   if (::getppid() != parent) ::_exit(125);
 }
 
+// A Windows build's plavenor.exe, when the tests run against that, under wine.
+const char* windows_exe() {
+  const char* exe = std::getenv("PLAVENOR_WINDOWS_EXE");
+  return exe != nullptr && *exe != '\0' ? exe : nullptr;
+}
+
 [[noreturn]] void exec_program(const std::string& dir, const char* exe = PLAVENOR_EXE) {
   if (::chdir(dir.c_str()) != 0) ::_exit(126);
-  ::execl(exe, "plavenor", static_cast<char*>(nullptr));
+  if (windows_exe() != nullptr) {
+    ::execlp("wine", "wine", windows_exe(), static_cast<char*>(nullptr));
+  } else {
+    ::execl(exe, "plavenor", static_cast<char*>(nullptr));
+  }
   ::_exit(127);
 }
 
@@ -221,9 +232,36 @@ bool wait_for_mode(PtyRun& run, const struct termios& mode) {
   }
 }
 
+std::string visible(const std::string& screen) {
+  std::string text;
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    if (screen[i] != '\x1b') {
+      text += screen[i];
+      continue;
+    }
+    if (i + 1 >= screen.size()) break;
+    const char kind = screen[++i];
+    if (kind == '[') {  // a control sequence: up to its final byte
+      const std::size_t start = i + 1;
+      while (i + 1 < screen.size() && !(screen[i + 1] >= 0x40 && screen[i + 1] <= 0x7E)) ++i;
+      ++i;
+      // The cursor moved forward over blanks: they are part of the text.
+      if (i < screen.size() && screen[i] == 'C') {
+        const int n = start < i ? std::atoi(screen.substr(start, i - start).c_str()) : 1;
+        text.append(static_cast<std::size_t>(n > 0 ? n : 1), ' ');
+      }
+    } else if (kind == ']') {  // an operating system command: up to BEL or ESC backslash
+      while (i + 1 < screen.size() && screen[i + 1] != '\a' && screen[i + 1] != '\x1b') ++i;
+      ++i;
+      if (i < screen.size() && screen[i] == '\x1b') ++i;
+    }
+  }
+  return text;
+}
+
 bool wait_for_screen(PtyRun& run, const std::string& text) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (run.screen.find(text) == std::string::npos) {
+  while (visible(run.screen).find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     if (!read_some(run, 50)) return false;
   }
@@ -238,6 +276,11 @@ bool wait_for_key_mode(PtyRun& run) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     read_some(run, 5);
   }
+}
+
+void type_name(PtyRun& run, const std::string& name) {
+  if (windows_exe() != nullptr) wait_for_key_mode(run);
+  type(run, name + "\r");
 }
 
 void type(PtyRun& run, const std::string& bytes) {

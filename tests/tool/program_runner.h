@@ -59,6 +59,10 @@ bool wait_until_stopped(const PtyRun& run);
 // Waits until the terminal's mode equals `mode` (true), or 10 s pass (false).
 bool wait_for_mode(PtyRun& run, const struct termios& mode);
 
+// The text of what a terminal showed, without its control sequences (a
+// Windows console under wine moves the cursor and sets colours around it).
+std::string visible(const std::string& screen);
+
 // Reads the terminal's output until `text` has appeared in run.screen (true),
 // or the program ends or 10 s pass (false).
 bool wait_for_screen(PtyRun& run, const std::string& text);
@@ -69,6 +73,11 @@ bool wait_for_key_mode(PtyRun& run);
 
 // Types bytes at the terminal.
 void type(PtyRun& run, const std::string& bytes);
+
+// Types a name and Enter at a prompt, once the program reads: a Windows
+// console under wine takes keys only after it has set the terminal's mode
+// for its own line editing.
+void type_name(PtyRun& run, const std::string& name);
 
 // Waits for the process to end, collecting what it still shows.
 Ending finish(PtyRun& run);

@@ -16,7 +16,7 @@ namespace {
 using testsupport::PtyRun;
 
 const std::string kInputPrompt = "Enter input filename:";
-const std::string kOutputPrompt = "Enter output filename. ";
+const std::string kOutputPrompt = "Enter output filename.";
 const std::string kClosing = "Press any key to exit.";
 
 class PtyTest : public ::testing::Test {
@@ -30,9 +30,9 @@ class PtyTest : public ::testing::Test {
     PtyRun run = as_job ? testsupport::start_as_job(dir.path) : testsupport::start_on_pty(dir.path);
     EXPECT_TRUE(testsupport::wait_for_screen(run, kInputPrompt));
     EXPECT_EQ(run.screen.find(kOutputPrompt), std::string::npos);
-    testsupport::type(run, "data.txt\r");
+    testsupport::type_name(run, "data.txt");
     EXPECT_TRUE(testsupport::wait_for_screen(run, kOutputPrompt));
-    testsupport::type(run, "out.txt\r");
+    testsupport::type_name(run, "out.txt");
     EXPECT_TRUE(testsupport::wait_for_screen(run, kClosing));
     EXPECT_TRUE(testsupport::wait_for_key_mode(run));
     return run;
@@ -60,7 +60,7 @@ TEST_P(KeyWait, OneKeyEndsTheRunWithItsCodeAndLeavesTheTerminalAsItWas) {
   testsupport::type(run, GetParam().bytes);
   testsupport::Ending end = testsupport::finish(run);
   EXPECT_EQ(end.exit_status, GetParam().result);
-  EXPECT_EQ(run.screen.substr(shown), "");  // nothing echoed
+  EXPECT_EQ(testsupport::visible(run.screen.substr(shown)), "");  // nothing echoed
   // The mode was changed for the wait only, and restored; the key's whole
   // sequence was taken.
   struct termios after;
@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Enter", "\r", 13}, KeyCase{"EscAlone", "\x1b", 27},
                       KeyCase{"Up", "\x1b[A", 224}, KeyCase{"CtrlUp", "\x1b[1;5A", 224},
                       KeyCase{"AltUp", "\x1b[1;3A", 0}, KeyCase{"Delete", "\x1b[3~", 224},
-                      KeyCase{"F1", "\x1bOP", 0}, KeyCase{"F5", "\x1b[15~", 0},
+                      KeyCase{"F1", "\x1bOP", 0}, KeyCase{"ShiftF1", "\x1b[1;2P", 0},
+                      KeyCase{"F5", "\x1b[15~", 0},
                       KeyCase{"F12", "\x1b[24~", 224}, KeyCase{"AltX", "\x1bx", 0},
                       KeyCase{"TwoByteCharacter", "\xc3\xa4", 0xC3},
                       KeyCase{"FocusReportPassedOver", "\x1b[I" "b", 98}),
@@ -158,7 +159,7 @@ TEST_F(PtyTest, EndOfInputTypedAtAPromptEndsOnlyThatName) {
   ASSERT_TRUE(testsupport::wait_for_screen(run, kInputPrompt));
   testsupport::type(run, "\x04");  // Ctrl-D on an empty line
   ASSERT_TRUE(testsupport::wait_for_screen(run, kOutputPrompt));
-  testsupport::type(run, "out.txt\r");
+  testsupport::type_name(run, "out.txt");
   ASSERT_TRUE(testsupport::wait_for_screen(run, kClosing));
   // The program's CR LF reaches the screen as CR CR LF through the terminal.
   EXPECT_NE(run.screen.find(" Failed to open file:  \r\r\n File: out.txt opened. \r\r\n"), std::string::npos);

@@ -200,9 +200,13 @@ TEST_F(RunTest, NamesBeyondTheLongestPathAreNeitherCutNorOpened) {
   auto as_input = run_redirected(dir.path, too_long + " out.txt");
   EXPECT_EQ(as_input.console.find("total samples"), std::string::npos);
   EXPECT_EQ(as_input.console.find(" File: " + prefix), std::string::npos);
+}
 
-  // A long name that fits is used whole.
-  const std::string fits = prefix.substr(0, 600) + "in.txt";
+TEST_F(RunTest, LongNamesThatFitAreUsedWhole) {
+  std::string prefix;
+  while (prefix.size() < 600) prefix += "./";
+  write_file(at("in.txt"), "1 2\n");
+  const std::string fits = prefix + "in.txt";
   auto r = run_redirected(dir.path, fits + " out.txt");
   EXPECT_NE(r.console.find(crlf(opened(fits))), std::string::npos);
   EXPECT_EQ(read_file(at("out.txt")), "1.0000000e+000 0.0000000e+000 \r\n");
