@@ -11,18 +11,20 @@ fail() {
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/plavenor-test-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
-# run_on_sample PROGRAM SAMPLE: runs PROGRAM in a fresh folder, $work, with a
-# copy of SAMPLE as data.txt and the names data.txt and out.txt on standard
-# input, without a terminal. It must end at once with exit status 255 and
-# leave $work/console.txt (what it wrote) and $work/out.txt.
+# run_on_sample SAMPLE COMMAND...: runs COMMAND (the program, or wine and
+# the program) in a fresh folder, $work, with a copy of SAMPLE as data.txt
+# and the names data.txt and out.txt on standard input, without a terminal.
+# It must end at once with exit status 255 and leave $work/console.txt (what
+# it wrote) and $work/out.txt.
 run_on_sample() {
-  local program=$1 sample=$2
+  local sample=$1
+  shift
   work=$(mktemp -d "$scratch/run-XXXXXX")
   cp "$sample" "$work/data.txt"
   local status=0
-  (cd "$work" && printf 'data.txt\nout.txt\n' | setsid -w "$program" >console.txt) || status=$?
-  [ "$status" -eq 255 ] || fail "$program ended with exit status $status, not 255"
-  [ -s "$work/out.txt" ] || fail "$program wrote no out.txt"
+  (cd "$work" && printf 'data.txt\nout.txt\n' | setsid -w "$@" >console.txt) || status=$?
+  [ "$status" -eq 255 ] || fail "$* ended with exit status $status, not 255"
+  [ -s "$work/out.txt" ] || fail "$* wrote no out.txt"
 }
 
 # expect_tree PREFIX SOURCE PROGRAM: PREFIX holds exactly the program (the
@@ -41,11 +43,9 @@ expect_tree() {
   cmp "$prefix/share/doc/plavenor/examples/data.txt" "$source/examples/data.txt" || fail "data.txt differs"
 }
 
-# works_from PREFIX: the program under PREFIX, run on the sample under
-# PREFIX, writes the sample's result.
-works_from() {
-  local prefix=$1
-  run_on_sample "$prefix/bin/plavenor" "$prefix/share/doc/plavenor/examples/data.txt"
+# expect_sample_result: the run in $work counted the sample's 8 records and
+# wrote its result.
+expect_sample_result() {
   grep -q 'total samples = 8' "$work/console.txt" || fail "no sample count of 8 in: $(cat "$work/console.txt")"
   printf '%s \r\n' \
     "0.0000000e+000 2.5000000e-001" "1.0000000e-003 7.5000000e-001" \
@@ -53,4 +53,12 @@ works_from() {
     "4.0000000e-003 -7.5000000e-001" "5.0000000e-003 -1.2500000e+000" \
     "6.0000000e-003 -5.0000000e-001" "7.0000000e-003 0.0000000e+000" >"$work/expected.txt"
   cmp "$work/out.txt" "$work/expected.txt" || fail "out.txt differs from the sample's result"
+}
+
+# works_from PREFIX: the program under PREFIX, run on the sample under
+# PREFIX, writes the sample's result.
+works_from() {
+  local prefix=$1
+  run_on_sample "$prefix/share/doc/plavenor/examples/data.txt" "$prefix/bin/plavenor"
+  expect_sample_result
 }

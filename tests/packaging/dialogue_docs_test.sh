@@ -8,7 +8,7 @@ set -euo pipefail
 source=$1 program=$2
 . "$(dirname "$0")/checks.sh"
 
-run_on_sample "$program" "$source/examples/data.txt"
+run_on_sample "$source/examples/data.txt" "$program"
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$source/doc/plavenor.1" >"$scratch/manual.txt" 2>/dev/null
 
 # The non-empty lines of a text, without leading and trailing blanks, CRs or tabs.
