@@ -26,5 +26,5 @@ lf=$(tr -cd '\n' <"$scratch/unzipped/README.txt" | wc -c)
 crlf=$(grep -c $'\r$' "$scratch/unzipped/README.txt" || true)
 [ "$lf" -gt 0 ] && [ "$lf" -eq "$crlf" ] || fail "README.txt has $lf lines, $crlf of them ended by CR LF"
 
-run_on_sample "$source/examples/data.txt" wine "$scratch/unzipped/plavenor.exe"
+run_on_sample "$source/examples/data.txt" sh "$source/cmake/run-under-wine" "$scratch/unzipped/plavenor.exe"
 expect_sample_result

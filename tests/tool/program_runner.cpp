@@ -38,7 +38,7 @@ const char* windows_exe() {
 [[noreturn]] void exec_program(const std::string& dir, const char* exe = PLAVENOR_EXE) {
   if (::chdir(dir.c_str()) != 0) ::_exit(126);
   if (windows_exe() != nullptr) {
-    ::execlp("wine", "wine", windows_exe(), static_cast<char*>(nullptr));
+    ::execlp("sh", "sh", PLAVENOR_RUN_UNDER_WINE, windows_exe(), static_cast<char*>(nullptr));
   } else {
     ::execl(exe, "plavenor", static_cast<char*>(nullptr));
   }
