@@ -169,6 +169,25 @@ std::size_t read_params(const unsigned char* s, std::size_t size, Params& p, boo
   return size;
 }
 
+// Reads a sequence's parameters up to its final byte: true with `end` at
+// that byte; false with the answer in `early` when the bytes end before it
+// (a foreign byte, a sequence not finished yet or cut short, one too long).
+bool up_to_final(const unsigned char* s, std::size_t size, bool more_may_come, std::size_t before,
+                 bool rxvt_dollar, Params& p, std::size_t& end, KeyScan& early) {
+  bool broken = false;
+  end = read_params(s, size, p, broken, rxvt_dollar);
+  if (broken) {
+    early = pass_over(before + end);
+  } else if (end < size) {
+    return true;
+  } else if (before + size >= kLongestSequence || (p.private_marker && !more_may_come)) {
+    early = pass_over(before + size);  // too long, or a report cut short
+  } else {
+    early = cut_short(more_may_come, 0, before + size);
+  }
+  return false;
+}
+
 // Keys numbered in "Esc [ n ~" and rxvt's "$", "^" and "@" endings.
 int numbered_key(long n, bool alt) {
   if (n >= 1 && n <= 8) return cursor_block(alt);  // Home, Insert, Delete, End, Page Up/Down
@@ -191,14 +210,9 @@ KeyScan control_sequence(const unsigned char* s, std::size_t size, bool more_may
     return size < 4 ? (more_may_come ? more() : pass_over(before + size)) : pass_over(before + 4);
   }
   Params p;
-  bool broken = false;
-  const std::size_t end = read_params(s, size, p, broken, true);
-  if (broken) return pass_over(before + end);
-  if (end == size) {
-    if (before + size >= kLongestSequence) return pass_over(before + size);
-    if (p.private_marker && !more_may_come) return pass_over(before + size);  // a report, cut
-    return cut_short(more_may_come, 0, before + size);
-  }
+  std::size_t end = 0;
+  KeyScan early{};
+  if (!up_to_final(s, size, more_may_come, before, true, p, end, early)) return early;
   const std::size_t used = before + end + 1;
   if (p.private_marker) return pass_over(used);  // mouse, device attributes
   const long mods = first(p, 1, 1);
@@ -240,13 +254,9 @@ KeyScan single_shift(const unsigned char* s, std::size_t size, bool more_may_com
                      std::size_t before) {
   if (size == 0) return cut_short(more_may_come, 0, before);  // Alt with "O"
   Params p;
-  bool broken = false;
-  const std::size_t end = read_params(s, size, p, broken, false);
-  if (broken) return pass_over(before + end);
-  if (end == size) {
-    if (before + size >= kLongestSequence) return pass_over(before + size);
-    return cut_short(more_may_come, 0, before + size);
-  }
+  std::size_t end = 0;
+  KeyScan early{};
+  if (!up_to_final(s, size, more_may_come, before, false, p, end, early)) return early;
   const std::size_t used = before + end + 1;
   const unsigned char f = s[end];
   const long mods = p.count >= 2 ? first(p, 1, 1) : first(p, 0, 1);
