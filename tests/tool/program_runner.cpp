@@ -38,6 +38,11 @@ const char* windows_exe() {
 [[noreturn]] void exec_program(const std::string& dir, const char* exe = PLAVENOR_EXE) {
   if (::chdir(dir.c_str()) != 0) ::_exit(126);
   if (windows_exe() != nullptr) {
+    // The Windows build's folder holds the wine prefix its tests use.
+    const std::string program = windows_exe();
+    const std::string prefix = program.substr(0, program.find_last_of('/') + 1) + "wine";
+    ::setenv("WINEPREFIX", prefix.c_str(), 0);
+    ::setenv("WINEDEBUG", "-all", 0);
     ::execlp("sh", "sh", PLAVENOR_RUN_UNDER_WINE, windows_exe(), static_cast<char*>(nullptr));
   } else {
     ::execl(exe, "plavenor", static_cast<char*>(nullptr));
