@@ -35,7 +35,7 @@ bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
   // texts of doubles with short binary fractions, and exact ties, both of
   // which the truncated powers below leave unsure.
   if (q < 0 && q >= -kPow5In64Max && w % kPow5In64.of[-q] == 0) return dyadic_bits(w / kPow5In64.of[-q], q, bits);
-  const Pow5Entry& t = kPow5Table[q - kPow5Min];
+  const Pow10Entry& t = pow10_entry(static_cast<int>(q));
   const int lz = std::countl_zero(w);
   const std::uint64_t wn = w << lz;
   const unsigned __int128 hi = static_cast<unsigned __int128>(wn) * t.hi;
@@ -49,8 +49,8 @@ bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
   const std::uint64_t half = std::uint64_t{1} << (s - 1);
   const std::uint64_t rh = p2 & mask;
   bool up;
-  static_assert(0 <= kPow5ExactMax && kPow5ExactMax <= kPow5Max);
-  if (q >= 0 && q <= kPow5ExactMax) {
+  static_assert(0 <= kPow10ExactMax && kPow10ExactMax <= kFastQMax);
+  if (q >= 0 && q <= kPow10ExactMax) {
     // T is 5^q itself, so P is the exact value: up when above halfway;
     // exactly halfway (all bits below the halfway bit zero) goes down.
     const std::uint64_t p0 = static_cast<std::uint64_t>(lo);
@@ -62,15 +62,15 @@ bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
     up = (rh > half && (rh < mask || p1 != ~std::uint64_t{0})) || (rh == half && p1 != 0);
     if (!(down || up)) return false;
   }
-  return finish_bits(p2 << (1 - top) | (p1 >> 63 >> top), top, up, t.field, lz, bits);
+  return finish_bits(p2 << (1 - top) | (p1 >> 63 >> top), top, up, field_of(t), lz, bits);
 }
 
 bool edge_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
-  if (q < kPow5Min || q > kPow5Max) return false;
-  const Pow5Entry& t = kPow5Table[q - kPow5Min];
+  if (q < kFastQMin || q > kFastQMax) return false;
+  const Pow10Entry& t = pow10_entry(static_cast<int>(q));
   const FirstLook look = first_look(w, t);
   if (look.unsure) return whole_product_bits(w, q, bits);
-  return finish_bits(look.top64, look.top, look.up, t.field, look.lz, bits);
+  return finish_bits(look.top64, look.top, look.up, field_of(t), look.lz, bits);
 }
 
 }  // namespace fast_detail

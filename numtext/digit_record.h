@@ -50,12 +50,19 @@ std::size_t record_text(const DigitRecord& r, char* out);
 
 namespace record_detail {
 
+// The scales p = 16 - floor(b * log10(2)) of binary exponents b in [-1074, 1023],
+// all in the table of powers of ten.
+inline constexpr int kRecordScaleMin = 16 - floor_log10_pow2(1023);
+inline constexpr int kRecordScaleMax = 16 - floor_log10_pow2(-1074);
+static_assert(kRecordScaleMin == -291 && kRecordScaleMax == 340);
+static_assert(kPow10Min <= kRecordScaleMin && kRecordScaleMax <= kPow10Max);
+
 // A finite non-zero double as m * 2^e with the scale p that brings it into
 // [10^16, 10^18): with b = floor(log2 |v|), p = 16 - floor(b * log10(2)).
 struct Scaled {
   std::uint64_t m;  // 1 <= m < 2^53
   int e;            // -1074 <= e <= 971
-  int p;            // kPow10Min <= p <= kPow10Max
+  int p;            // kRecordScaleMin <= p <= kRecordScaleMax
   bool negative;
 };
 
@@ -78,7 +85,7 @@ inline Scaled decompose(double v) {
     b = field - 1023;
   }
   s.p = 16 - floor_log10_pow2(b);
-  assert(s.p >= kPow10Min && s.p <= kPow10Max);
+  assert(s.p >= kRecordScaleMin && s.p <= kRecordScaleMax);
   return s;
 }
 
@@ -111,7 +118,7 @@ inline void finish(const Scaled& s, std::uint64_t q, bool upper_half, DigitRecor
 inline bool fast_scaled(const Scaled& s, std::uint64_t& q_out, bool& upper_half) {
   const int lead = (s.m >> 52) != 0 ? 11 : std::countl_zero(s.m);  // a normal's m has bit 52 set
   const std::uint64_t m = s.m << lead;  // 2^63 <= m < 2^64
-  const Pow10& t = kPow10[s.p - kPow10Min];
+  const Pow10Entry& t = pow10_entry(s.p);
   using u128 = unsigned __int128;
   // m * T = H * 2^64 + L; the true m * 10^p / 2^binexp lies in
   // [m * T, m * T + m), so y * 2^sh lies in [H, H + 2).

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "numtext/decimal_to_double.h"
-#include "numtext/pow5_table.h"
+#include "numtext/pow10_table.h"
 #include "tests/reading/exact_reference.h"
 #include "tests/reading/reading_helpers.h"
 
@@ -193,7 +193,8 @@ TEST(Conversion, FastPathIsExactWhenItAnswers) {
   for (int i = 0; i < count; ++i) {
     std::uint64_t w = rng() % 10000000000000000000u;
     if (w == 0) continue;
-    const std::int64_t q = numtext::kPow5Min + static_cast<std::int64_t>(rng() % numtext::kPow5Count);
+    const std::int64_t q =
+        numtext::kFastQMin + static_cast<std::int64_t>(rng() % (numtext::kFastQMax - numtext::kFastQMin + 1));
     std::uint64_t bits = 0;
     if (!numtext::fast_decimal_bits(w, q, bits)) continue;
     ++answered;
@@ -268,7 +269,7 @@ TEST(Conversion, NormalRangeOfTheFastPath) {
   }
 }
 
-// Exact ties w * 10^q (0 <= q <= kPow5ExactMax, where the table's power is
+// Exact ties w * 10^q (0 <= q <= kPow10ExactMax, where the table's power is
 // exact): h * 2^j with h odd of 54 bits lies halfway between two doubles; h a
 // multiple of 5^q and j >= q make it w * 10^q. The tie and its neighbours
 // w - 1 and w + 1 against the exact path; the tie itself toward zero.

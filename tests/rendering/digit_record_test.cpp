@@ -14,7 +14,6 @@
 
 #include "exact_decimal.h"
 #include "numtext/big_uint.h"
-#include "numtext/pow10_table.h"
 
 namespace {
 
@@ -91,42 +90,6 @@ TEST(DigitRecord, FloorLog10Pow2MatchesExactPowers) {
     const int want = static_cast<int>(reference::to_string(five).size()) - 1 - n;
     ASSERT_EQ(numtext::floor_log10_pow2(-n), want) << -n;
     reference::mul_small(five, 5);
-  }
-}
-
-TEST(DigitRecord, PowerTableEntriesBracketTheExactPower) {
-  // T * 2^t <= 10^p < (T + 1) * 2^t, checked with both sides made integers.
-  for (int p = numtext::kPow10Min; p <= numtext::kPow10Max; ++p) {
-    const numtext::Pow10& e = numtext::kPow10[p - numtext::kPow10Min];
-    ASSERT_GE(e.hi, std::uint64_t{1} << 63);
-    reference::Decimal t = reference::from_u64(e.hi);
-    reference::mul_small(t, 1u << 16);
-    reference::mul_small(t, 1u << 16);
-    reference::mul_small(t, 1u << 16);
-    reference::mul_small(t, 1u << 16);
-    auto add = [](reference::Decimal& a, const reference::Decimal& b) {
-      std::uint64_t carry = 0;
-      for (std::size_t i = 0; i < b.limb.size() || carry != 0; ++i) {
-        if (i == a.limb.size()) a.limb.push_back(0);
-        const std::uint64_t s = a.limb[i] + carry + (i < b.limb.size() ? b.limb[i] : 0u);
-        a.limb[i] = static_cast<std::uint32_t>(s % 1000000000u);
-        carry = s / 1000000000u;
-      }
-    };
-    add(t, reference::from_u64(e.lo));  // t = T
-    reference::Decimal t1 = t;
-    add(t1, reference::from_u64(1));
-    // Scale both sides: left = T * 2^max(t,0) * 10^max(-p,0), right = 10^max(p,0) * 2^max(-t,0).
-    const int bin = e.binexp;
-    reference::Decimal two_pos = reference::pow_small(2, bin > 0 ? bin : 0);
-    reference::Decimal two_neg = reference::pow_small(2, bin < 0 ? -bin : 0);
-    reference::Decimal ten_pos = reference::pow_small(10, p > 0 ? p : 0);
-    reference::Decimal ten_neg = reference::pow_small(10, p < 0 ? -p : 0);
-    const reference::Decimal right = reference::mul(ten_pos, two_neg);
-    const reference::Decimal low = reference::mul(reference::mul(t, two_pos), ten_neg);
-    const reference::Decimal high = reference::mul(reference::mul(t1, two_pos), ten_neg);
-    ASSERT_LE(reference::compare(low, right), 0) << p;
-    ASSERT_LT(reference::compare(right, high), 0) << p;
   }
 }
 
