@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
 #include "exact_decimal.h"
 #include "numtext/big_uint.h"
+#include "numtext/decimal_to_double.h"
 
 namespace {
 
@@ -123,6 +125,17 @@ void expect_rounded(double v, const DigitRecord& exact) {
   ASSERT_EQ(quick.negative, want.negative);
 }
 
+// The 8 digits of "%14.7e" straight from the 64-bit scale, when it is sure,
+// against rounding the exact record.
+void expect_rounded8(double v, const DigitRecord& exact) {
+  numtext::RoundedRecord quick;
+  if (!numtext::rounded8_quick(v, quick)) return;
+  const numtext::RoundedRecord want = numtext::rounded_record<8>(exact);
+  ASSERT_EQ(quick.digits, want.digits) << std::bit_cast<std::uint64_t>(v);
+  ASSERT_EQ(quick.exponent, want.exponent) << std::bit_cast<std::uint64_t>(v);
+  ASSERT_EQ(quick.negative, want.negative);
+}
+
 // Checks the record of v, by the default path, the exact path and (when it
 // is sure) the fast path, against the reference; and the rounding to the
 // conversions' digit counts straight from the scaled value.
@@ -143,6 +156,7 @@ void expect_record(double v) {
     ASSERT_EQ(fast.exponent, r.exponent);
   }
   expect_rounded<8>(v, exact);
+  expect_rounded8(v, exact);
   expect_rounded<5>(v, exact);
   expect_rounded<1>(v, exact);
   expect_rounded<16>(v, exact);
@@ -259,6 +273,62 @@ TEST(DigitRecord, RoundingTiesAndCarriesAtTheConversionsDigits) {
     expect_record(std::nextafter(v, 0.0));
     expect_record(std::nextafter(v, 1e300));
   }
+}
+
+// Doubles next to the points where the 8-digit rounding turns: 17-digit
+// records whose 9th to 17th digits are 4 and eight 9s, with an 18th digit
+// near 5 deciding whether the record carries into ...5 and so the rounding
+// up. Eight random leading digits, exponents over the whole range, the
+// double nearest the text and its neighbours.
+TEST(DigitRecord, EightDigitsNextToTheirRoundingThresholds) {
+  std::mt19937_64 rng(88);
+  int sure = 0;
+  for (int i = 0; i < (long_tests() ? 200'000 : 4'000); ++i) {
+    const std::uint64_t lead = 10'000'000 + rng() % 90'000'000;
+    const int exponent = -323 + static_cast<int>(rng() % 632);
+    for (const char* tail : {"4999999995", "4999999994", "4999999996", "5000000000", "4999999999"}) {
+      std::string digits = std::to_string(lead) + tail;
+      const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
+      const double nearest =
+          numtext::decimal_to_double(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+      if (nearest == 0.0 || !std::isfinite(nearest)) continue;
+      double v = nearest;
+      for (int k = 0; k < 3; ++k) v = std::nextafter(v, 0.0);
+      for (int k = 0; k < 7 && v != 0.0 && std::isfinite(v); ++k, v = std::nextafter(v, 1e300 * 10.0)) {
+        SCOPED_TRACE(text);
+        DigitRecord exact;
+        numtext::digit_record_exact(v, exact);
+        numtext::RoundedRecord quick;
+        sure += numtext::rounded8_quick(v, quick) ? 1 : 0;
+        expect_rounded8(v, exact);
+        expect_rounded8(-v, DigitRecord{true, exact.exponent, exact.digits, nullptr});
+      }
+    }
+  }
+  EXPECT_GT(sure, 0);
+}
+
+// The 8-digit rounding from the 64-bit scale declines only a sliver of
+// random doubles, subnormals included.
+TEST(DigitRecord, EightDigitsAreRarelyUnsure) {
+  std::mt19937_64 rng(808);
+  const int n = long_tests() ? 10'000'000 : 200'000;
+  int unsure = 0;
+  for (int i = 0; i < n; ++i) {
+    const double v = random_finite(rng);
+    numtext::RoundedRecord quick;
+    if (!numtext::rounded8_quick(v, quick)) ++unsure;
+    const double subnormal = from_bits(rng() & 0x800fffffffffffffu);
+    if (subnormal != 0.0 && !numtext::rounded8_quick(subnormal, quick)) ++unsure;
+  }
+  EXPECT_LT(unsure, n / 10000);
+  numtext::RoundedRecord quick;
+  EXPECT_FALSE(numtext::rounded8_quick(0.0, quick));
+  EXPECT_FALSE(numtext::rounded8_quick(-0.0, quick));
+  EXPECT_FALSE(numtext::rounded8_quick(std::numeric_limits<double>::infinity(), quick));
+  EXPECT_FALSE(numtext::rounded8_quick(std::numeric_limits<double>::quiet_NaN(), quick));
+  ForceExact force;
+  EXPECT_FALSE(numtext::rounded8_quick(1.0, quick));
 }
 
 TEST(DigitRecord, ForcedExactPathMatchesReference) {
