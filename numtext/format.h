@@ -58,6 +58,9 @@ struct PreparedFormat {
   // way: a piece has no such bound (a string, a long run of text) or the
   // format did not fit the pieces.
   std::size_t direct_room;
+  // The most that one pass through the pieces puts into the buffer on the
+  // direct path (direct_room less the slack); 0 with direct_room.
+  std::size_t direct_advance;
   int conversions;  // the arguments the pieces take
   int line_feeds;   // in the text runs: each reaches the buffer as two bytes
   // The record line's shape: "%14.7e", a short run of text, "%14.7e", a
@@ -83,12 +86,12 @@ namespace emit_detail {
 
 // The record line's shape where it fits_direct: the same bytes the walk over the
 // pieces writes, in one straight sequence. Returns the characters produced.
-inline int exponent_pair(platform::OutStream& out, const PreparedFormat& f, const Arg* args) {
+inline int exponent_pair(platform::OutStream& out, const PreparedFormat& f, double first, double second) {
   char* const start = reinterpret_cast<char*>(out.buf + out.len);
-  char* dst = start + render_e(args[0].real, start);
+  char* dst = start + render_e(first, start);
   std::memcpy(dst, f.piece[1].short_text, kShortText);
   dst += f.piece[1].short_len;
-  dst += render_e(args[1].real, dst);
+  dst += render_e(second, dst);
   std::memcpy(dst, f.piece[3].short_text, kShortText);
   dst += f.piece[3].short_len;
   const std::size_t written = static_cast<std::size_t>(dst - start);
@@ -104,8 +107,26 @@ inline int exponent_pair(platform::OutStream& out, const PreparedFormat& f, cons
 // produced, or -1 when a write failed; a failure stops the format there.
 // The record line, written once per record, is inlined into the caller.
 inline int emit(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count) {
-  if (f.exponent_pair && fits_direct(out, f, count)) return emit_detail::exponent_pair(out, f, args);
+  if (f.exponent_pair && fits_direct(out, f, count)) return emit_detail::exponent_pair(out, f, args[0].real, args[1].real);
   return emit_any(out, f, args, count);
+}
+
+// How many lines of the record line's shape go straight into out's buffer
+// now, one after another, at most `most`: each of them starts with the room
+// that fits_direct asks for, since each puts at most direct_advance bytes
+// into the buffer. 0 when f has another shape, when the stream cannot take
+// lines straight, or when the buffer has no room left; emit() then writes
+// the next line the general way.
+inline std::int32_t straight_lines(const platform::OutStream& out, const PreparedFormat& f, std::int32_t most) {
+  if (!f.exponent_pair || !fits_direct(out, f, f.conversions)) return 0;
+  const std::size_t after_first = (out.capacity - out.len - f.direct_room) / f.direct_advance;
+  return after_first < static_cast<std::size_t>(most) ? static_cast<std::int32_t>(after_first) + 1 : most;
+}
+
+// One line of the record line's shape with the values `first` and `second`,
+// straight into the buffer: only within the count that straight_lines gave.
+inline void put_straight_line(platform::OutStream& out, const PreparedFormat& f, double first, double second) {
+  emit_detail::exponent_pair(out, f, first, second);
 }
 
 // Formats `fmt` with `args` (taken in order) into `out` and ends the message

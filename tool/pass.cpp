@@ -47,12 +47,29 @@ bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& ou
   numtext::format(console, text::kTotal, {numtext::int_arg(count)});
   numtext::format(console, text::kMean, {numtext::real_arg(mean)});
 
-  // The record line's format is taken apart once, not once per record.
+  // The record line's format is taken apart once, not once per record. The
+  // lines go out run by run: entries side by side in one array, and lines
+  // that the output buffer takes straight without a check of room each.
   numtext::prepare(g_record_line, text::kRecordLine);
-  for (std::int32_t k = 0; k < count; ++k) {
-    const numtext::Arg fields[] = {numtext::real_arg(time_at(k)),
-                                   numtext::real_arg(amplitude_at(k) - mean)};
-    if (numtext::emit(out, g_record_line, fields, 2) < 0) break;  // writing stops at a failure
+  bool writing = true;
+  for (std::int32_t k = 0; k < count && writing;) {
+    const StoreRun run = run_at(k, count - k);
+    for (std::int32_t i = 0; i < run.length;) {
+      const std::int32_t lines = numtext::straight_lines(out, g_record_line, run.length - i);
+      if (lines == 0) {  // at the buffer's end, or a stream that takes no line straight
+        const numtext::Arg fields[] = {numtext::real_arg(run.time[i]), numtext::real_arg(run.amplitude[i] - mean)};
+        if (numtext::emit(out, g_record_line, fields, 2) < 0) {  // writing stops at a failure
+          writing = false;
+          break;
+        }
+        ++i;
+        continue;
+      }
+      for (const std::int32_t end = i + lines; i < end; ++i) {
+        numtext::put_straight_line(out, g_record_line, run.time[i], run.amplitude[i] - mean);
+      }
+    }
+    k += run.length;
   }
   result = PassResult{count, sum, mean};
   return platform::flush(out);
