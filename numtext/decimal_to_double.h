@@ -3,6 +3,7 @@
 // result is built from bits and never depends on the FPU's modes.
 #pragma once
 #include "numtext/exact_switch.h"
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -116,6 +117,21 @@ bool edge_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
 
 }  // namespace fast_detail
 
+// The fast path's first look for kNormalQMin <= q <= kNormalQMax and
+// 1 <= w < 10^19, the caller's to see to: true and the bits of w * 10^q when
+// it decides them, false near a rounding point.
+inline bool first_look_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
+  assert(q >= kNormalQMin && q <= kNormalQMax && w != 0);
+  const Pow10Entry& t = pow10_entry(static_cast<int>(q));
+  const fast_detail::FirstLook look = fast_detail::first_look(w, t);
+  if (look.unsure) return false;
+  // unchecked_bits with the round up folded in: (x + 1) / 2 for x = top64 / 2^10
+  // is top64 / 2^11 plus its bit 10.
+  const std::int64_t below = std::int64_t{fast_detail::field_of(t)} + look.top - look.lz;
+  bits = (static_cast<std::uint64_t>(below) << 52) + (((look.top64 >> 10) + 1) >> 1);
+  return true;
+}
+
 // The fast path's first look alone, without any call: true and the bits of
 // w * 10^q (1 <= w < 10^19) when it decides them; false for q beyond
 // [kNormalQMin, kNormalQMax] and near a rounding point.
@@ -126,14 +142,7 @@ inline bool sure_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
     return true;
   }
   if (q < kNormalQMin || q > kNormalQMax) return false;
-  const Pow10Entry& t = pow10_entry(static_cast<int>(q));
-  const fast_detail::FirstLook look = fast_detail::first_look(w, t);
-  if (look.unsure) return false;
-  // unchecked_bits with the round up folded in: (x + 1) / 2 for x = top64 / 2^10
-  // is top64 / 2^11 plus its bit 10.
-  const std::int64_t below = std::int64_t{fast_detail::field_of(t)} + look.top - look.lz;
-  bits = (static_cast<std::uint64_t>(below) << 52) + (((look.top64 >> 10) + 1) >> 1);
-  return true;
+  return first_look_bits(w, q, bits);
 }
 
 // The whole fast path: true and the bits of w * 10^q (1 <= w < 10^19) when

@@ -317,27 +317,16 @@ static_assert(kPow10Min <= kEightScaleMin && kEightScaleMax <= kPow10Max);
 
 }  // namespace record_detail
 
-inline bool rounded8_quick(double v, RoundedRecord& out) {
-  using namespace record_detail;
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-  const int field = static_cast<int>((bits >> 52) & 0x7ff);
-  if (field == 0x7ff || (bits << 1) == 0 || testing::force_exact) return false;
-  std::uint64_t m;  // 2^63 <= m < 2^64
-  int e;            // |v| = m 2^e
-  if (field != 0) {
-    m = (bits << 11) | (std::uint64_t{1} << 63);
-    e = field - 1086;
-  } else {  // subnormal: |v| = fraction 2^-1074
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const int lead = std::countl_zero(fraction);
-    m = fraction << lead;
-    e = -1074 - lead;
-  }
+namespace record_detail {
+
+// rounded8_quick for |v| = m 2^e, 2^63 <= m < 2^64.
+inline bool rounded8_scaled(std::uint64_t m, int e, bool negative, RoundedRecord& out) {
   const int p8 = 7 - floor_log10_pow2(e + 63);
   assert(p8 >= kEightScaleMin && p8 <= kEightScaleMax);
   const Pow10Entry& t = pow10_entry(p8);
   const int c = -128 - e - t.binexp;  // s - 64
   assert(c >= 35 && c <= 40);
+  if (c < 35 || c > 40) __builtin_unreachable();  // lets the shifts below be plain 64-bit ones
   const unsigned __int128 h = static_cast<unsigned __int128>(m) * t.hi;
   const std::uint64_t top = static_cast<std::uint64_t>(h >> 64);
   const std::uint64_t z = top >> c;
@@ -354,8 +343,21 @@ inline bool rounded8_quick(double v, RoundedRecord& out) {
     digits = kEightLow;
     ++exponent;
   }
-  out = RoundedRecord{(bits >> 63) != 0, exponent, digits};
+  out = RoundedRecord{negative, exponent, digits};
   return true;
+}
+
+}  // namespace record_detail
+
+// rounded8_quick for subnormals, out of line.
+bool rounded8_subnormal(double v, RoundedRecord& out);
+
+inline bool rounded8_quick(double v, RoundedRecord& out) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t field = (bits >> 52) & 0x7ff;
+  if (field - 1 >= 0x7fe || testing::force_exact) return field == 0 && rounded8_subnormal(v, out);
+  return record_detail::rounded8_scaled((bits << 11) | (std::uint64_t{1} << 63), static_cast<int>(field) - 1086,
+                                        (bits >> 63) != 0, out);
 }
 
 }  // namespace numtext

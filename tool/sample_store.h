@@ -38,8 +38,8 @@ inline bool has_room(std::int32_t index) {
 bool grow_for(std::int32_t index);
 
 // Entries that lie side by side from `index` on, in the static arrays or in
-// one block: at most `most` of them (most >= 1), up to the end of that array.
-// length is 0 when entry `index` does not exist yet.
+// one block: at most `most` of them, up to the end of that array. length is
+// 0 when entry `index` does not exist yet, or when most is 0.
 struct StoreRun {
   double* time;
   double* amplitude;

@@ -164,9 +164,11 @@ TEST_F(FileOut, StraightRunsOfLinesMatchLineByLine) {
       }
       ASSERT_LE(static_cast<std::size_t>(lines), n - i);
       ++runs;
+      char* dst = numtext::straight_start(out_);
       for (const std::size_t end = i + static_cast<std::size_t>(lines); i < end; ++i) {
-        numtext::put_straight_line(out_, line, time[i], amplitude[i]);
+        dst = numtext::put_pair_line(dst, numtext::pair_line(line), time[i], amplitude[i]);
       }
+      numtext::straight_end(out_, dst);
       ASSERT_LE(out_.len + 16, out_.capacity);  // the last line's word stores stayed inside too
     }
     EXPECT_EQ(contents(), want);
