@@ -153,7 +153,9 @@ struct PlainField {
   const std::uint64_t a = less_zeros(load_word(p));
   const std::uint64_t flags_a = non_digit_flags(a);
   if (flags_a == 0) return {nullptr, 0, nullptr, 0, 0};
-  const ShortRun integer = short_run(a, flags_a);
+  // One integer digit is the common case ("%.16e", amplitudes of a few
+  // units): its value without a product.
+  const ShortRun integer = (flags_a & 0xFFFF) == 0x8000 ? ShortRun{1, a & 0xFF} : short_run(a, flags_a);
   const unsigned char* const point = p + integer.n;
   if (*point != '.') return {nullptr, 0, nullptr, 0, 0};
   const std::uint64_t c = less_zeros(load_word(point + 1));

@@ -85,9 +85,9 @@ constexpr std::uint32_t exponent_chars(int x) {
 // 309, and one more after a carry into a new digit.
 inline constexpr int kShownExponentMin = -324;
 inline constexpr int kShownExponentMax = 309;
-// "e", the sign and the three digits of x (|x| <= 999) in the lowest five
-// bytes.
-constexpr std::uint64_t exponent_field(int x) { return 'e' | std::uint64_t{exponent_chars(x)} << 8; }
+// "e", the sign and the three digits of x (|x| <= 999) in bytes 3 to 7 of a
+// word, where both layouts store them: over the last three digits' word.
+constexpr std::uint64_t exponent_field(int x) { return ('e' | std::uint64_t{exponent_chars(x)} << 8) << 24; }
 
 struct ExponentTable {
   std::uint64_t word[kShownExponentMax - kShownExponentMin + 1];
@@ -106,17 +106,22 @@ inline std::uint64_t exponent_word(int x) {
                                                           : exponent_field(x);
 }
 
-// "%14.7e" of the record rounded to 8 digits.
-inline std::size_t put_14_7(const RoundedRecord& d, char* out) {
-  // x = k - 1, and 0 for the zero record (exponent 0, no digits).
-  const int x = d.exponent - (d.digits != 0 ? 1 : 0);
+// "%14.7e" of d's digits (below 10^8, 0 for the zero record) and sign, with
+// the shown exponent x.
+inline std::size_t put_14_7_digits(const RoundedRecord& d, int x, char* out) {
   out[0] = '-';
   char* const p = out + (d.negative ? 1 : 0);
   const std::uint64_t c = eight_digits(static_cast<std::uint32_t>(d.digits));
   // d1 "." d2..d7, then d6 d7 d8 "e" and the exponent over the last two.
   store_word(p, (c & 0xff) | std::uint64_t{'.'} << 8 | (c & ~std::uint64_t{0xff}) << 8);
-  store_word(p + 6, c >> 40 | exponent_word(x) << 24);
+  store_word(p + 6, c >> 40 | exponent_word(x));
   return d.negative ? 15 : 14;
+}
+
+// "%14.7e" of the record rounded to 8 digits.
+inline std::size_t put_14_7(const RoundedRecord& d, char* out) {
+  // x = k - 1, and 0 for the zero record (exponent 0, no digits).
+  return put_14_7_digits(d, d.exponent - (d.digits != 0 ? 1 : 0), out);
 }
 
 }  // namespace text_detail
@@ -129,7 +134,7 @@ std::size_t render_e_slow(double v, char* out);
 // "%14.7e" of v: 14 characters, 15 for a negative value. out needs 16 bytes.
 inline std::size_t render_e(double v, char* out) {
   RoundedRecord d;
-  return rounded8_quick(v, d) ? text_detail::put_14_7(d, out) : render_e_slow(v, out);
+  return rounded8_quick(v, d) ? text_detail::put_14_7_digits(d, d.exponent - 1, out) : render_e_slow(v, out);
 }
 
 }  // namespace numtext
