@@ -326,11 +326,11 @@ inline bool rounded8_scaled(std::uint64_t m, int e, bool negative, RoundedRecord
   const Pow10Entry& t = pow10_entry(p8);
   const int c = -128 - e - t.binexp;  // s - 64
   assert(c >= 35 && c <= 40);
-  if (c < 35 || c > 40) __builtin_unreachable();  // lets the shifts below be plain 64-bit ones
   const unsigned __int128 h = static_cast<unsigned __int128>(m) * t.hi;
   const std::uint64_t top = static_cast<std::uint64_t>(h >> 64);
   const std::uint64_t z = top >> c;
-  const std::uint64_t fr = static_cast<std::uint64_t>(h >> c);
+  // c & 63 is c; said so, the shift needs no care for counts of 64 and more.
+  const std::uint64_t fr = static_cast<std::uint64_t>(h >> (c & 63));
   assert(z >= kEightLow - 1 && z < 2 * kEightHigh);
   // Either form is about as likely: picked without a branch.
   const bool wide = z >= kEightHigh;
