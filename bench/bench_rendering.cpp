@@ -107,23 +107,31 @@ void record_loop(benchmark::State& state, Record record) {
 void BM_digit_record(benchmark::State& state) { record_loop(state, numtext::digit_record); }
 void BM_digit_record_exact(benchmark::State& state) { record_loop(state, numtext::digit_record_exact); }
 
-// The output loop's line, two fields, into a stream on /dev/null.
-void BM_record_line(benchmark::State& state) {
-  const auto& v = typical();
-  platform::OutStream out;
+// The line benchmarks' stream on /dev/null, and their record line: false
+// (the benchmark skipped) without the stream.
+bool open_line_output(benchmark::State& state, platform::OutStream& out, numtext::PreparedFormat& line) {
   if (!platform::open_output(out, "/dev/null")) {
     state.SkipWithError("no /dev/null");
-    return;
+    return false;
   }
-  numtext::PreparedFormat line;
   numtext::prepare(line, "%14.7e %14.7e \n");
+  return true;
+}
+
+// Record i's line through emit(): time i * 0.001, a typical amplitude.
+int emit_record(platform::OutStream& out, const numtext::PreparedFormat& line, std::size_t i) {
+  const numtext::Arg fields[] = {numtext::real_arg(static_cast<double>(i) * 0.001),
+                                 numtext::real_arg(typical()[i % kValues])};
+  return numtext::emit(out, line, fields, 2);
+}
+
+// The output loop's line, two fields, into a stream on /dev/null.
+void BM_record_line(benchmark::State& state) {
+  platform::OutStream out;
+  numtext::PreparedFormat line;
+  if (!open_line_output(state, out, line)) return;
   std::size_t i = 0;
-  for (auto _ : state) {
-    const numtext::Arg fields[] = {numtext::real_arg(static_cast<double>(i) * 0.001),
-                                   numtext::real_arg(v[i % kValues])};
-    ++i;
-    benchmark::DoNotOptimize(numtext::emit(out, line, fields, 2));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(emit_record(out, line, i++));
   platform::flush(out);
   ::close(out.fd);
   state.SetItemsProcessed(state.iterations());
@@ -134,12 +142,8 @@ void BM_record_line(benchmark::State& state) {
 void BM_record_lines_straight(benchmark::State& state) {
   const auto& v = typical();
   platform::OutStream out;
-  if (!platform::open_output(out, "/dev/null")) {
-    state.SkipWithError("no /dev/null");
-    return;
-  }
   numtext::PreparedFormat line;
-  numtext::prepare(line, "%14.7e %14.7e \n");
+  if (!open_line_output(state, out, line)) return;
   const numtext::PairLine shape = numtext::pair_line(line);
   constexpr std::int32_t kBatch = 1024;
   std::size_t i = 0;
@@ -147,10 +151,7 @@ void BM_record_lines_straight(benchmark::State& state) {
     for (std::int32_t k = 0; k < kBatch;) {
       const std::int32_t lines = numtext::straight_lines(out, line, kBatch - k);
       if (lines == 0) {
-        const numtext::Arg fields[] = {numtext::real_arg(static_cast<double>(i) * 0.001),
-                                       numtext::real_arg(v[i % kValues])};
-        numtext::emit(out, line, fields, 2);
-        ++i;
+        emit_record(out, line, i++);
         ++k;
         continue;
       }
