@@ -308,27 +308,19 @@ TEST(DigitRecord, EightDigitsNextToTheirRoundingThresholds) {
   EXPECT_GT(sure, 0);
 }
 
-// The 8-digit rounding from the 64-bit scale declines only a sliver of
-// random doubles, subnormals included.
-TEST(DigitRecord, EightDigitsAreRarelyUnsure) {
-  std::mt19937_64 rng(808);
-  const int n = long_tests() ? 10'000'000 : 200'000;
-  int unsure = 0;
-  for (int i = 0; i < n; ++i) {
-    const double v = random_finite(rng);
-    numtext::RoundedRecord quick;
-    if (!numtext::rounded8_quick(v, quick)) ++unsure;
-    const double subnormal = from_bits(rng() & 0x800fffffffffffffu);
-    if (subnormal != 0.0 && !numtext::rounded8_quick(subnormal, quick)) ++unsure;
-  }
-  EXPECT_LT(unsure, n / 10000);
+// The 8-digit rounding from the 64-bit scale declines what it cannot
+// show (zeros, infinities, NaNs) and everything while the exact path is
+// forced.
+TEST(DigitRecord, EightDigitsDeclineZerosAndMarkers) {
   numtext::RoundedRecord quick;
   EXPECT_FALSE(numtext::rounded8_quick(0.0, quick));
   EXPECT_FALSE(numtext::rounded8_quick(-0.0, quick));
   EXPECT_FALSE(numtext::rounded8_quick(std::numeric_limits<double>::infinity(), quick));
   EXPECT_FALSE(numtext::rounded8_quick(std::numeric_limits<double>::quiet_NaN(), quick));
+  EXPECT_TRUE(numtext::rounded8_quick(4.9406564584124654e-324, quick));
   ForceExact force;
   EXPECT_FALSE(numtext::rounded8_quick(1.0, quick));
+  EXPECT_FALSE(numtext::rounded8_quick(4.9406564584124654e-324, quick));
 }
 
 TEST(DigitRecord, ForcedExactPathMatchesReference) {
@@ -338,15 +330,23 @@ TEST(DigitRecord, ForcedExactPathMatchesReference) {
   for (int b = -1074; b <= 1023; b += 7) expect_record(std::ldexp(1.0, b));
 }
 
+// Both fast paths, the 17-digit record and the 8 digits of "%14.7e"
+// (subnormals too), agree with the exact path and are rarely unsure.
 TEST(DigitRecord, FastPathAgreesWithExactPathAndIsRarelyUnsure) {
   std::mt19937_64 rng(12345);
   const int n = long_tests() ? 10'000'000 : 100'000;
   int unsure = 0;
+  int unsure8 = 0;
   for (int i = 0; i < n; ++i) {
     const double v = random_finite(rng);
-    DigitRecord fast;
+    const double subnormal = from_bits(rng() & 0x800fffffffffffffu);
     DigitRecord exact;
     numtext::digit_record_exact(v, exact);
+    numtext::RoundedRecord quick;
+    unsure8 += numtext::rounded8_quick(v, quick) ? 0 : 1;
+    unsure8 += subnormal == 0.0 || numtext::rounded8_quick(subnormal, quick) ? 0 : 1;
+    expect_rounded8(v, exact);
+    DigitRecord fast;
     if (!numtext::digit_record_fast(v, fast)) {
       ++unsure;
       continue;
@@ -355,8 +355,10 @@ TEST(DigitRecord, FastPathAgreesWithExactPathAndIsRarelyUnsure) {
     ASSERT_EQ(fast.exponent, exact.exponent) << std::bit_cast<std::uint64_t>(v);
     ASSERT_EQ(fast.negative, exact.negative);
   }
-  // The bound leaves a window of a few parts in 2^67: practically never hit.
+  // The bounds leave windows of a few parts in 2^67 and of 2^-34:
+  // practically never hit.
   EXPECT_LT(unsure, n / 1000);
+  EXPECT_LT(unsure8, n / 10000);
 }
 
 }  // namespace
