@@ -76,7 +76,10 @@ int read_field_general(platform::InFile& in, double& dest) {
                                                                     const unsigned char* last) {
   if (is_space(*p)) {
     ++p;  // now p <= last, inside the buffer
-    while (is_space(*p) && p != last) ++p;
+    // Mostly one blank or line end: the character after it ends the run.
+    if (is_space(*p)) {
+      while (p != last && is_space(*p)) ++p;
+    }
   }
   return p;
 }
