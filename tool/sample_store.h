@@ -27,12 +27,6 @@ struct SampleStore {
 
 extern SampleStore g_store;
 
-// Whether entry `index` exists already.
-inline bool has_room(std::int32_t index) {
-  return index < kStaticRecords ||
-         (index - kStaticRecords) / kBlockRecords < g_store.block_count;
-}
-
 // Adds the block that holds entry `index`, the first entry past the ones
 // that exist. Returns false when memory or the 32-bit count runs out.
 bool grow_for(std::int32_t index);
