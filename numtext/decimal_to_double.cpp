@@ -75,8 +75,9 @@ namespace {
 // (top bit at 63) and the whole product P = w' T (192 bits), the value is
 // (P + delta) 2^(binexp - lz) with 0 <= delta = w' d < 2^64, so the count is
 // N = (P + delta) / 2^R rounded, R = lz - binexp - 1074, exactly halfway
-// toward zero. Below 2^-1022 (field_of(t) + top - lz < 0 in the first
-// look), R >= 139. With P = p2 2^128 + p1 2^64 + p0 and k = R - 128, N is
+// toward zero. P + delta < (2^64 - 1)(2^128 - 1) + 2^64 < 2^192, so for
+// field_of(t) - lz < 0, that is binexp - lz <= -1213, the value lies below
+// 2^(192 - 1213) = 2^-1021 and N below 2^53; and R >= 139. With P = p2 2^128 + p1 2^64 + p0 and k = R - 128, N is
 // p2 >> k plus one when the rest, rem = P mod 2^R, exceeds half = 2^(R-1):
 // certain
 //   up when rem > half: rem + delta lies above half, or wraps past 2^R to
@@ -124,8 +125,9 @@ bool edge_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
   }
   if (q > kFastQMax) return false;
   const Pow10Entry& t = pow10_entry(static_cast<int>(q));
+  const int lz = std::countl_zero(w);
+  if (field_of(t) - lz < 0) return subnormal_bits(w, t, lz, bits);
   const FirstLook look = first_look(w, t);
-  if (std::int64_t{field_of(t)} + look.top - look.lz < 0) return subnormal_bits(w, t, look.lz, bits);
   if (look.unsure) return whole_product_bits(w, q, bits);
   return finish_bits(look.top64, look.top, look.up, field_of(t), look.lz, bits);
 }

@@ -147,10 +147,16 @@ inline bool sure_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
 
 // The whole fast path: true and the bits of w * 10^q (1 <= w < 10^19) when
 // they are certain, false ("unsure") otherwise.
-inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
-  if (sure_bits(w, q, bits)) return true;
+inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
+
+// The fast path after its first look (sure_bits) said no.
+inline bool fast_after_first_look(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
   if (q < kNormalQMin || q > kNormalQMax) return fast_detail::edge_bits(w, q, bits);
   return fast_detail::whole_product_bits(w, q, bits);
+}
+
+inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
+  return sure_bits(w, q, bits) || fast_after_first_look(w, q, bits);
 }
 
 // The magnitude's bits for the valid field text [text, text + len) whose

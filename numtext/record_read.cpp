@@ -129,7 +129,9 @@ int read_field_general(platform::InFile& in, double& dest) {
 // does not decide them: the rest of the fast path, else the exact path.
 [[gnu::noinline]] std::uint64_t undecided_bits(std::uint64_t w, std::int64_t q, const unsigned char* text,
                                                const unsigned char* stop) {
-  return summary_bits(w, q, text, static_cast<std::size_t>(stop - text));
+  std::uint64_t bits = 0;
+  if (!fast_after_first_look(w, q, bits)) bits = exact_decimal_bits(text, static_cast<std::size_t>(stop - text));
+  return bits;
 }
 
 // The field at `start` from its point on, when it has a common shape other
