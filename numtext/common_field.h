@@ -168,6 +168,23 @@ struct PlainField {
   return {stop, integer.value * 100000000 + digit_bytes_value(c & below_first_flag(flags_c)), nullptr, 0, 0};
 }
 
+// An integer of 1 to 7 digits without a point or an exponent at p (its
+// sign taken): its stop and value, or stop == nullptr for any other field.
+struct ShortInteger {
+  const unsigned char* stop;
+  std::uint64_t value;
+};
+[[gnu::always_inline]] inline ShortInteger read_short_integer(const unsigned char* p) {
+  using namespace common_detail;
+  const std::uint64_t a = less_zeros(load_word(p));
+  const std::uint64_t flags = non_digit_flags(a);
+  if (flags == 0) return {nullptr, 0};
+  const ShortRun run = short_run(a, flags);
+  const unsigned char* const stop = p + run.n;
+  if (run.n == 0 || *stop == '.' || (*stop | 0x20) == 'e') return {nullptr, 0};
+  return {stop, run.value};
+}
+
 // Reads the field at p (white space skipped, its sign taken: `p` is after
 // it) when it has a common shape; the caller guarantees kCommonFieldReach
 // bytes from the sign.

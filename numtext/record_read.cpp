@@ -147,16 +147,29 @@ int read_field_general(platform::InFile& in, double& dest) {
   return f.stop;
 }
 
+// A field at p (white space skipped) that is not of a common shape with a
+// point: an integer of fewer than 8 digits (a double holds it exactly, its
+// bits at once), else as read_sure_value reads it.
+[[gnu::noinline]] const unsigned char* read_other_value(const unsigned char* p, double& dest) {
+  const unsigned sign_char = *p;
+  const ShortInteger f = read_short_integer(p + ((sign_char == '+') | (sign_char == '-')));
+  if (f.stop == nullptr) return read_sure_value(p, dest);
+  std::uint64_t bits = 0;
+  if (f.value != 0) sure_bits(f.value, 0, bits);  // below 10^7 < 2^53: always sure
+  dest = with_sign(bits, sign_char == '-');
+  return f.stop;
+}
+
 // A field at p (white space skipped) as read_sure_value reads it: the plain
 // shape here, whose one scale needs no check of its range; the other
 // common shapes after their point by read_value_after_point; any other
-// field by read_sure_value.
+// field by read_other_value.
 static_assert(kNormalQMin <= kPlainScale && kPlainScale <= kNormalQMax);
 [[gnu::always_inline]] inline const unsigned char* read_common_value(const unsigned char* p, double& dest) {
   const unsigned sign_char = *p;
   const PlainField f = read_plain_field(p + ((sign_char == '+') | (sign_char == '-')));
   if (f.stop == nullptr) {
-    if (f.point == nullptr) return read_sure_value(p, dest);
+    if (f.point == nullptr) return read_other_value(p, dest);
     return read_value_after_point(p, f.point, f.integer, f.i, dest);
   }
   std::uint64_t bits = 0;

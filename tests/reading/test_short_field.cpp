@@ -205,10 +205,11 @@ TEST(ShortField, RecordsWithUndecidedFirstLook) {
 }
 
 // The common shapes read straight (a point after fewer than 8 integer
-// digits, then fraction digits and maybe an exponent) at the limits of each
-// way they are read: 7 and 8 digits on either side of the point, 15, 16 and
-// 17 fraction digits, 19 and 20 digits in all, exponents of 0 to 8 digits,
-// signs, zeros, a point alone, a second point. Each as the time and as the
+// digits, then fraction digits and maybe an exponent; integers of fewer
+// than 8 digits) at the limits of each way they are read: 7 and 8 digits on
+// either side of the point, 15, 16 and 17 fraction digits, 19 and 20 digits
+// in all, exponents of 0 to 8 digits, signs, zeros, a point alone, a second
+// point, integers with and without an exponent. Each as the time and as the
 // amplitude of a record, read the usual way and by the general scan.
 TEST(ShortField, CommonShapesAtTheirLimits) {
   const std::string fields[] = {
@@ -220,6 +221,8 @@ TEST(ShortField, CommonShapesAtTheirLimits) {
       ".5e1",                  "5.e1",                   ".e1",                  "+.",
       "-.5",                   "1.5.3",                  "7.",                   "0.1234567e-330",
       "4.9406564584124654e-324", "1.7976931348623159e308", "00000001.5",         "0.00000000000000000001",
+      "1234567",               "12345678",               "0",                    "-0",
+      "+7",                    "7e",                     "7E2",                  "7x",
   };
   for (const std::string& a : fields) {
     for (const std::string& b : {std::string("2.5"), std::string("-1.25e-2"), std::string("3")}) {
