@@ -1,6 +1,7 @@
 // Fields per second of the record read against std::from_chars (the baseline)
-// on the same texts: "%.6f"-style fields, 17-digit fields, short integers;
-// also with the general scan forced for every field.
+// on the same texts: "%.6f"-style fields, 17-digit fields, short integers,
+// subnormal values with 17 digits; record by record, straight in runs as the
+// record loop reads them, and with the general scan forced for every field.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
+constexpr std::int32_t kRecords = 100000;
 
 void put_digits(std::string& s, std::mt19937_64& rng, int n, bool nonzero_first) {
   for (int i = 0; i < n; ++i) {
@@ -23,7 +24,8 @@ void put_digits(std::string& s, std::mt19937_64& rng, int n, bool nonzero_first)
 }
 
 // kind 0: "%.6f" style (-1234.567890), 1: 17 significant digits with an
-// exponent (-1.2345678901234567e-05), 2: short integers (417).
+// exponent (-1.2345678901234567e-05), 2: short integers (417), 3: subnormal
+// values with 17 significant digits (-2.1165758675791945e-311).
 std::string make_text(int kind) {
   std::mt19937_64 rng(static_cast<std::uint64_t>(kind) + 7);
   std::string s;
@@ -39,8 +41,14 @@ std::string make_text(int kind) {
       put_digits(s, rng, 16, false);
       s.append(rng() % 2 != 0 ? "e-" : "e+");
       put_digits(s, rng, 2, false);
-    } else {
+    } else if (kind == 2) {
       put_digits(s, rng, 1 + static_cast<int>(rng() % 3), true);
+    } else {
+      put_digits(s, rng, 1, true);
+      s.push_back('.');
+      put_digits(s, rng, 16, false);
+      s.append("e-3");
+      s.append(std::to_string(10 + rng() % 13));  // 10^-310 to 10^-322
     }
     s.push_back(r % 2 == 0 ? ' ' : '\n');
   }
@@ -48,7 +56,7 @@ std::string make_text(int kind) {
 }
 
 const std::string& text(int kind) {
-  static const std::string texts[3] = {make_text(0), make_text(1), make_text(2)};
+  static const std::string texts[4] = {make_text(0), make_text(1), make_text(2), make_text(3)};
   return texts[kind];
 }
 
@@ -63,6 +71,27 @@ void BM_read_record(benchmark::State& state) {
       benchmark::DoNotOptimize(time);
       benchmark::DoNotOptimize(amplitude);
     }
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * kRecords);
+}
+
+// The record loop's way: runs of records read straight into arrays, any
+// other record by read_record.
+double g_time[kRecords];
+double g_amplitude[kRecords];
+
+void BM_read_straight(benchmark::State& state) {
+  const std::string& t = text(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    platform::attach_memory(g_in, reinterpret_cast<const unsigned char*>(t.data()), t.size());
+    std::int32_t n = 0;
+    while (n < kRecords) {
+      n += numtext::read_straight(g_in, g_time + n, g_amplitude + n, kRecords - n);
+      if (n == kRecords || numtext::read_record(g_in, g_time[n], g_amplitude[n]) != 2) break;
+      ++n;
+    }
+    benchmark::DoNotOptimize(n);
+    benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * 2 * kRecords);
 }
@@ -94,8 +123,9 @@ void BM_from_chars(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_read_record)->Arg(0)->Arg(1)->Arg(2)->ArgName("fixed6_digits17_shortint");
-BENCHMARK(BM_read_record_general_scan)->Arg(0)->Arg(1)->Arg(2)->ArgName("fixed6_digits17_shortint");
-BENCHMARK(BM_from_chars)->Arg(0)->Arg(1)->Arg(2)->ArgName("fixed6_digits17_shortint");
+BENCHMARK(BM_read_record)->DenseRange(0, 3)->ArgName("fixed6_digits17_shortint_subnormal");
+BENCHMARK(BM_read_straight)->DenseRange(0, 3)->ArgName("fixed6_digits17_shortint_subnormal");
+BENCHMARK(BM_read_record_general_scan)->DenseRange(0, 3)->ArgName("fixed6_digits17_shortint_subnormal");
+BENCHMARK(BM_from_chars)->DenseRange(0, 3)->ArgName("fixed6_digits17_shortint_subnormal");
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 // result is built from bits and never depends on the FPU's modes.
 #pragma once
 #include "numtext/exact_switch.h"
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -10,7 +11,7 @@
 
 #include "numtext/exact_decimal.h"
 #include "numtext/field_scan.h"
-#include "numtext/pow5_table.h"
+#include "numtext/pow10_table.h"
 
 namespace numtext {
 
@@ -34,7 +35,7 @@ namespace fast_detail {
 // `top64` (P's top bit is 190 + top), rounded up or not: the kept 53 bits,
 // whose leading 1 is added into the exponent field instead of being masked
 // off, so that a round up to 2^53 carries into it by itself. field is the
-// table entry's (see Pow5Entry).
+// table entry's (see field_of).
 inline std::uint64_t unchecked_bits(std::uint64_t top64, int top, bool up, int field, int lz) {
   const std::uint64_t mant = (top64 >> 11) + (up ? 1 : 0);
   const std::int64_t below = std::int64_t{field} + top - lz;  // exponent field less one, of the unrounded bits
@@ -67,6 +68,12 @@ inline bool finish_bits(std::uint64_t top64, int top, bool up, int field, int lz
 // The rest, 0x3FC..0x400, are the rh with (rh - 0x3FC) mod 0x800 <= 4
 // (`unsure`, from top64 directly); the whole product decides those. When
 // sure, "up" (rh > 0x400) is bit 10 of rh.
+// The exponent field (less one) of a double whose top bit is P's bit 190, for
+// the product P = w' T of a w' with its top bit at bit 63 and entry t of 10^q:
+// w' 10^q is about P 2^binexp, so such a double's exponent is 190 + binexp,
+// its field that plus 1023.
+inline int field_of(const Pow10Entry& t) { return t.binexp + 190 + 1022; }
+
 struct FirstLook {
   std::uint64_t top64;
   int top;
@@ -75,7 +82,7 @@ struct FirstLook {
   bool up;
 };
 
-inline FirstLook first_look(std::uint64_t w, const Pow5Entry& t) {
+inline FirstLook first_look(std::uint64_t w, const Pow10Entry& t) {
   const int lz = std::countl_zero(w);
   const std::uint64_t p2 = static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
   const int top = static_cast<int>(p2 >> 63);
@@ -97,7 +104,11 @@ bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
 // check of the exponent; beyond it (out of line) it checks as finish_bits does.
 inline constexpr int kNormalQMin = -307;
 inline constexpr int kNormalQMax = 289;
-static_assert(kPow5Min <= kNormalQMin && kNormalQMax <= kPow5Max);
+// The fast path's whole range of q: below it w * 10^q rounds to zero (see
+// kPow10Min); above it, w * 10^q >= 10^309 overflows.
+inline constexpr int kFastQMin = kPow10Min;
+inline constexpr int kFastQMax = 308;
+static_assert(kFastQMin <= kNormalQMin && kNormalQMax <= kFastQMax && kFastQMax <= kPow10Max);
 
 namespace fast_detail {
 
@@ -105,6 +116,21 @@ namespace fast_detail {
 bool edge_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
 
 }  // namespace fast_detail
+
+// The fast path's first look for kNormalQMin <= q <= kNormalQMax and
+// 1 <= w < 10^19, the caller's to see to: true and the bits of w * 10^q when
+// it decides them, false near a rounding point.
+inline bool first_look_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
+  assert(q >= kNormalQMin && q <= kNormalQMax && w != 0);
+  const Pow10Entry& t = pow10_entry(static_cast<int>(q));
+  const fast_detail::FirstLook look = fast_detail::first_look(w, t);
+  if (look.unsure) return false;
+  // unchecked_bits with the round up folded in: (x + 1) / 2 for x = top64 / 2^10
+  // is top64 / 2^11 plus its bit 10.
+  const std::int64_t below = std::int64_t{fast_detail::field_of(t)} + look.top - look.lz;
+  bits = (static_cast<std::uint64_t>(below) << 52) + (((look.top64 >> 10) + 1) >> 1);
+  return true;
+}
 
 // The fast path's first look alone, without any call: true and the bits of
 // w * 10^q (1 <= w < 10^19) when it decides them; false for q beyond
@@ -116,22 +142,21 @@ inline bool sure_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
     return true;
   }
   if (q < kNormalQMin || q > kNormalQMax) return false;
-  const Pow5Entry& t = kPow5Table[q - kPow5Min];
-  const fast_detail::FirstLook look = fast_detail::first_look(w, t);
-  if (look.unsure) return false;
-  // unchecked_bits with the round up folded in: (x + 1) / 2 for x = top64 / 2^10
-  // is top64 / 2^11 plus its bit 10.
-  const std::int64_t below = std::int64_t{t.field} + look.top - look.lz;
-  bits = (static_cast<std::uint64_t>(below) << 52) + (((look.top64 >> 10) + 1) >> 1);
-  return true;
+  return first_look_bits(w, q, bits);
 }
 
 // The whole fast path: true and the bits of w * 10^q (1 <= w < 10^19) when
 // they are certain, false ("unsure") otherwise.
-inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
-  if (sure_bits(w, q, bits)) return true;
+inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
+
+// The fast path after its first look (sure_bits) said no.
+inline bool fast_after_first_look(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
   if (q < kNormalQMin || q > kNormalQMax) return fast_detail::edge_bits(w, q, bits);
   return fast_detail::whole_product_bits(w, q, bits);
+}
+
+inline bool fast_decimal_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
+  return sure_bits(w, q, bits) || fast_after_first_look(w, q, bits);
 }
 
 // The magnitude's bits for the valid field text [text, text + len) whose

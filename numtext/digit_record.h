@@ -50,12 +50,19 @@ std::size_t record_text(const DigitRecord& r, char* out);
 
 namespace record_detail {
 
+// The scales p = 16 - floor(b * log10(2)) of binary exponents b in [-1074, 1023],
+// all in the table of powers of ten.
+inline constexpr int kRecordScaleMin = 16 - floor_log10_pow2(1023);
+inline constexpr int kRecordScaleMax = 16 - floor_log10_pow2(-1074);
+static_assert(kRecordScaleMin == -291 && kRecordScaleMax == 340);
+static_assert(kPow10Min <= kRecordScaleMin && kRecordScaleMax <= kPow10Max);
+
 // A finite non-zero double as m * 2^e with the scale p that brings it into
 // [10^16, 10^18): with b = floor(log2 |v|), p = 16 - floor(b * log10(2)).
 struct Scaled {
   std::uint64_t m;  // 1 <= m < 2^53
   int e;            // -1074 <= e <= 971
-  int p;            // kPow10Min <= p <= kPow10Max
+  int p;            // kRecordScaleMin <= p <= kRecordScaleMax
   bool negative;
 };
 
@@ -78,7 +85,7 @@ inline Scaled decompose(double v) {
     b = field - 1023;
   }
   s.p = 16 - floor_log10_pow2(b);
-  assert(s.p >= kPow10Min && s.p <= kPow10Max);
+  assert(s.p >= kRecordScaleMin && s.p <= kRecordScaleMax);
   return s;
 }
 
@@ -111,7 +118,7 @@ inline void finish(const Scaled& s, std::uint64_t q, bool upper_half, DigitRecor
 inline bool fast_scaled(const Scaled& s, std::uint64_t& q_out, bool& upper_half) {
   const int lead = (s.m >> 52) != 0 ? 11 : std::countl_zero(s.m);  // a normal's m has bit 52 set
   const std::uint64_t m = s.m << lead;  // 2^63 <= m < 2^64
-  const Pow10& t = kPow10[s.p - kPow10Min];
+  const Pow10Entry& t = pow10_entry(s.p);
   using u128 = unsigned __int128;
   // m * T = H * 2^64 + L; the true m * 10^p / 2^binexp lies in
   // [m * T, m * T + m), so y * 2^sh lies in [H, H + 2).
@@ -250,6 +257,107 @@ inline bool rounded_record_quick(double v, RoundedRecord& out) {
     ++out.exponent;
   }
   return true;
+}
+
+// The record rounded to 8 digits, as "%14.7e" shows it, straight from one
+// 64-by-64-bit product: for every finite non-zero double, subnormals
+// included, when the product is sure of it; false for zeros, non-finite
+// values, the values it is unsure of (a window of about 2^-34 of the
+// fractions) and for all when the exact path is forced.
+//
+// What it computes. With b = floor(log2 |v|) and f = floor(b log10(2)), the
+// scale p8 = 7 - f takes |v| to z = |v| 10^p8 in [10^7, 2 10^8), since
+// 10^f <= 2^b <= |v| < 2^(b+1) < 2 10^(f+1). The 17-digit record's scale is
+// p = p8 + 9, y = z 10^9, and rounded_record_quick's rule for N = 8 reads,
+// with floor((floor(x) + n) / d) = floor((x + n) / d) for whole n and d > 0:
+//   z < 10^8 (17 digits): floor((floor(y + 1/2) + 5 10^8) / 10^9)
+//                       = floor(z + 1/2 + 1/(2 10^9)): Z + 1 when the
+//                         fraction of z is at least 1/2 - 1/(2 10^9), else Z;
+//   z >= 10^8 (18 digits): floor((floor(y) + 5 + 5 10^9) / 10^10)
+//                       = floor((Z + 5 + frac + 1/(2 10^8)) / 10)
+//                       = floor((Z + 5 + g) / 10), g = 1 when the fraction is
+//                         at least 1 - 1/(2 10^8), else 0 (the floor of
+//                         frac + 1/(2 10^8) < 2, by the same rule),
+// where Z = floor(z). The exponent is 8 - p8, one more for z >= 10^8; a
+// result of 10^8 (only from z < 10^8) carries to 10^7, the exponent one up,
+// as the record's own rounding does.
+//
+// How. m' is |v|'s significand shifted to 2^63 <= m' < 2^64, |v| = m' 2^E;
+// 10^p8 = (T + d) 2^B from the table, T = hi 2^64 + lo, 0 <= d < 1. With
+// s = -64 - E - B, z 2^s = m' (T + d) / 2^64 = H + delta, H = m' hi exactly
+// (128 bits) and 0 <= delta = m' (lo + d) / 2^64 < m' < 2^64. H >= 2^126 and
+// z < 2 10^8 < 2^28 give s >= 99; H + delta < 2^128 + 2^64 and z >= 10^7 give
+// s <= 104. So c = s - 64 lies in [35, 40], Z' = H >> s comes from H's top
+// word, and fr, the 64 bits of H just below the point, is the fraction in
+// units of 2^-64: z = Z' + (fr + eps) / 2^64 with 0 <= eps < (2^c + 2^64) /
+// 2^c <= 1 + 2^29 = kSlack (H's bits below fr, and delta). Against the
+// threshold t, the rounded-up 2^64 times the fraction that decides (kNarrowUp
+// for Z' < 10^8, kWideUp else), the answer is sure
+//   below, when fr < t - kSlack: then fr + eps < t - 1, under the threshold,
+//     and nothing carries into Z';
+//   above, when fr >= t: if eps carries into Z' (z is Z' + 1 and a tiny
+//     fraction) the digits are the same, Z' + 1 as Z' + 1 + 0, and
+//     (Z' + 1 + 5 + 0) / 10 as (Z' + 5 + 1) / 10; so is a Z' = 10^8 - 1
+//     carried to z >= 10^8 (10^7, the exponent one up, either way);
+// and unsure in between.
+namespace record_detail {
+
+inline constexpr std::uint64_t kEightLow = 10'000'000;     // 10^7
+inline constexpr std::uint64_t kEightHigh = 100'000'000;   // 10^8
+// ceil(2^64 (1/2 - 1/(2 10^9))) and ceil(2^64 (1 - 1/(2 10^8))): 2^63 / 10^9
+// and 2^63 / 10^8 are not whole, so each ceiling is 2^64 x less the floor.
+inline constexpr std::uint64_t kNarrowUp = (std::uint64_t{1} << 63) - (std::uint64_t{1} << 63) / 1'000'000'000;
+inline constexpr std::uint64_t kWideUp = 0 - (std::uint64_t{1} << 63) / 100'000'000;
+inline constexpr std::uint64_t kSlack = (std::uint64_t{1} << 29) + 1;
+static_assert(kNarrowUp > kSlack && kWideUp > kSlack && kWideUp + kSlack > kWideUp);
+// The scales p8 of binary exponents b in [-1074, 1023], all in the table.
+inline constexpr int kEightScaleMin = 7 - floor_log10_pow2(1023);
+inline constexpr int kEightScaleMax = 7 - floor_log10_pow2(-1074);
+static_assert(kPow10Min <= kEightScaleMin && kEightScaleMax <= kPow10Max);
+
+}  // namespace record_detail
+
+namespace record_detail {
+
+// rounded8_quick for |v| = m 2^e, 2^63 <= m < 2^64.
+inline bool rounded8_scaled(std::uint64_t m, int e, bool negative, RoundedRecord& out) {
+  const int p8 = 7 - floor_log10_pow2(e + 63);
+  assert(p8 >= kEightScaleMin && p8 <= kEightScaleMax);
+  const Pow10Entry& t = pow10_entry(p8);
+  const int c = -128 - e - t.binexp;  // s - 64
+  assert(c >= 35 && c <= 40);
+  const unsigned __int128 h = static_cast<unsigned __int128>(m) * t.hi;
+  const std::uint64_t top = static_cast<std::uint64_t>(h >> 64);
+  const std::uint64_t z = top >> c;
+  // c & 63 is c; said so, the shift needs no care for counts of 64 and more.
+  const std::uint64_t fr = static_cast<std::uint64_t>(h >> (c & 63));
+  assert(z >= kEightLow - 1 && z < 2 * kEightHigh);
+  // Either form is about as likely: picked without a branch.
+  const bool wide = z >= kEightHigh;
+  const std::uint64_t threshold = wide ? kWideUp : kNarrowUp;
+  if (fr - (threshold - kSlack) < kSlack) return false;  // unsure
+  const std::uint64_t up = fr >= threshold ? 1 : 0;
+  std::uint64_t digits = wide ? (z + 5 + up) / 10 : z + up;
+  int exponent = 8 - p8 + (wide ? 1 : 0);
+  if (digits == kEightHigh) {
+    digits = kEightLow;
+    ++exponent;
+  }
+  out = RoundedRecord{negative, exponent, digits};
+  return true;
+}
+
+}  // namespace record_detail
+
+// rounded8_quick for subnormals, out of line.
+bool rounded8_subnormal(double v, RoundedRecord& out);
+
+inline bool rounded8_quick(double v, RoundedRecord& out) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t field = (bits >> 52) & 0x7ff;
+  if (field - 1 >= 0x7fe || testing::force_exact) return field == 0 && rounded8_subnormal(v, out);
+  return record_detail::rounded8_scaled((bits << 11) | (std::uint64_t{1} << 63), static_cast<int>(field) - 1086,
+                                        (bits >> 63) != 0, out);
 }
 
 }  // namespace numtext

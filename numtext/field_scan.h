@@ -5,6 +5,7 @@
 // read_short_field), taking exactly the same characters.
 #pragma once
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -113,7 +114,7 @@ inline constexpr IntPowers<8> kPow10Upto8 = make_int_powers<10, 8>();
 
 // Where taking must stop in [p, end): at the end or at the field limit.
 inline const unsigned char* stop_of(const FieldScan& s, const unsigned char* p, const unsigned char* end) {
-  const long room = kFieldLimit - s.taken;
+  const std::ptrdiff_t room = kFieldLimit - s.taken;
   return end - p > room ? p + room : end;
 }
 

@@ -265,7 +265,11 @@ void prepare(PreparedFormat& f, const char* fmt) {
     bounded = bounded && bound != 0;
     f.direct_room += bound;
   }
-  if (!bounded) f.direct_room = 0;
+  f.direct_advance = f.direct_room - kWordSlack;
+  if (!bounded) {
+    f.direct_room = 0;
+    f.direct_advance = 0;
+  }
   f.exponent_pair = f.direct_room != 0 && f.count == 4 && is_exponent_field(f.piece[0]) &&
                     f.piece[1].kind == Piece::kText && is_exponent_field(f.piece[2]) &&
                     f.piece[3].kind == Piece::kText;

@@ -58,6 +58,9 @@ struct PreparedFormat {
   // way: a piece has no such bound (a string, a long run of text) or the
   // format did not fit the pieces.
   std::size_t direct_room;
+  // The most that one pass through the pieces puts into the buffer on the
+  // direct path (direct_room less the slack); 0 with direct_room.
+  std::size_t direct_advance;
   int conversions;  // the arguments the pieces take
   int line_feeds;   // in the text runs: each reaches the buffer as two bytes
   // The record line's shape: "%14.7e", a short run of text, "%14.7e", a
@@ -79,33 +82,71 @@ inline bool fits_direct(const platform::OutStream& out, const PreparedFormat& f,
 // emit() for every format and every state of the stream.
 int emit_any(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count);
 
-namespace emit_detail {
+// The record line's shape ("%14.7e", short text, "%14.7e", short text),
+// its two texts copied out of the prepared format: kept in registers over a
+// run of lines, which the buffer's bytes could not be.
+struct PairLine {
+  char between[kShortText];
+  char after[kShortText];
+  std::size_t between_len;
+  std::size_t after_len;
+};
 
-// The record line's shape where it fits_direct: the same bytes the walk over the
-// pieces writes, in one straight sequence. Returns the characters produced.
-inline int exponent_pair(platform::OutStream& out, const PreparedFormat& f, const Arg* args) {
-  char* const start = reinterpret_cast<char*>(out.buf + out.len);
-  char* dst = start + render_e(args[0].real, start);
-  std::memcpy(dst, f.piece[1].short_text, kShortText);
-  dst += f.piece[1].short_len;
-  dst += render_e(args[1].real, dst);
-  std::memcpy(dst, f.piece[3].short_text, kShortText);
-  dst += f.piece[3].short_len;
-  const std::size_t written = static_cast<std::size_t>(dst - start);
-  out.len += written;
-  // Every character went in as one byte but a line feed, as two.
-  return static_cast<int>(written) - f.line_feeds;
+// The line shape of f (f.exponent_pair).
+inline PairLine pair_line(const PreparedFormat& f) {
+  PairLine line;
+  std::memcpy(line.between, f.piece[1].short_text, kShortText);
+  std::memcpy(line.after, f.piece[3].short_text, kShortText);
+  line.between_len = f.piece[1].short_len;
+  line.after_len = f.piece[3].short_len;
+  return line;
 }
 
-}  // namespace emit_detail
+// One line of that shape with the values `first` and `second`, straight at
+// dst: the same bytes that the walk over the pieces writes. Returns the end
+// of the line; the whole-word stores may touch 16 bytes past it.
+inline char* put_pair_line(char* dst, const PairLine& line, double first, double second) {
+  dst += render_e(first, dst);
+  std::memcpy(dst, line.between, kShortText);
+  dst += line.between_len;
+  dst += render_e(second, dst);
+  std::memcpy(dst, line.after, kShortText);
+  return dst + line.after_len;
+}
 
 // Writes a prepared format with `args` (taken in order) into `out` and ends
 // the message, exactly as format() would. Returns the number of characters
 // produced, or -1 when a write failed; a failure stops the format there.
-// The record line, written once per record, is inlined into the caller.
+// The record line's shape, where it fits_direct, is inlined into the caller.
 inline int emit(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count) {
-  if (f.exponent_pair && fits_direct(out, f, count)) return emit_detail::exponent_pair(out, f, args);
+  if (f.exponent_pair && fits_direct(out, f, count)) {
+    char* const start = reinterpret_cast<char*>(out.buf + out.len);
+    const std::size_t written =
+        static_cast<std::size_t>(put_pair_line(start, pair_line(f), args[0].real, args[1].real) - start);
+    out.len += written;
+    // Every character went in as one byte but a line feed, as two.
+    return static_cast<int>(written) - f.line_feeds;
+  }
   return emit_any(out, f, args, count);
+}
+
+// How many lines of the record line's shape go straight into out's buffer
+// now, one after another, at most `most`: each of them starts with the room
+// that fits_direct asks for, since each puts at most direct_advance bytes
+// into the buffer. 0 when f has another shape, when the stream cannot take
+// lines straight, or when the buffer has no room left; emit() then writes
+// the next line the general way. The lines go in with put_pair_line from
+// straight_start(out) on, and straight_end then takes them into the buffer.
+inline std::int32_t straight_lines(const platform::OutStream& out, const PreparedFormat& f, std::int32_t most) {
+  if (!f.exponent_pair || !fits_direct(out, f, f.conversions)) return 0;
+  const std::size_t after_first = (out.capacity - out.len - f.direct_room) / f.direct_advance;
+  return after_first < static_cast<std::size_t>(most) ? static_cast<std::int32_t>(after_first) + 1 : most;
+}
+
+inline char* straight_start(platform::OutStream& out) { return reinterpret_cast<char*>(out.buf + out.len); }
+
+inline void straight_end(platform::OutStream& out, const char* end) {
+  out.len = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(end) - out.buf);
 }
 
 // Formats `fmt` with `args` (taken in order) into `out` and ends the message

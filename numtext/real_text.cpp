@@ -272,7 +272,7 @@ inline std::size_t put_14_5(const RoundedRecord& d, char* out) {
   if (x < -4 || x >= 5) {
     // d1 ["." d2..] then the exponent field in columns 10 to 14.
     const std::uint64_t m = (c & 0xff) | std::uint64_t{'.'} << 8 | (c & ~std::uint64_t{0xff}) << 8;
-    store_word(out + 6, exponent_word(x) << 24);
+    store_word(out + 6, exponent_word(x));
     store_word(out + 1, right_aligned(m, used > 1 ? used + 1 : 1, d.negative));
     return 14;
   }

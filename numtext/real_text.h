@@ -42,23 +42,30 @@ static_assert(std::endian::native == std::endian::little);
 
 // The eight decimal digits of w < 10^8, leading zeros included, as a word of
 // characters, the most significant digit in the lowest byte. The halves,
-// quarters and single digits are split in parallel lanes of one word.
+// quarters and single digits are split in parallel lanes of one word. Each
+// split of lanes x into q = x / n (low half of the lane) and x - n q (high
+// half, h bits up) is one product and one difference: q + (x - n q) 2^h =
+// x 2^h - q (n 2^h - 1), whole lane by lane, each lane's result below 2^(2h)
+// and not negative, so no lane borrows from or carries into the next.
 constexpr std::uint64_t eight_digits(std::uint32_t w) {
   assert(w < 100'000'000);
-  // 32-bit lanes: w / 10^4 in the low lane, w % 10^4 in the high one.
-  const std::uint32_t high = w / 10000;
-  std::uint64_t v = high | static_cast<std::uint64_t>(w - high * 10000) << 32;
+  // 32-bit lanes: w / 10^4 in the low lane, w % 10^4 in the high one
+  // (w 2^32 < 2^59).
+  const std::uint64_t high = w / 10000;
+  std::uint64_t v = (std::uint64_t{w} << 32) - high * ((std::uint64_t{10000} << 32) - 1);
   // Each lane x < 10^4 into x / 100 and x % 100 (16-bit lanes). For
   // x < 10^4, floor(x * 10486 / 2^20) = floor(x / 100): 10486 / 2^20 exceeds
   // 1/100 by less than 2.3e-7 per unit, under 0.0023 in all, and x / 100 has
-  // a fraction of at most 0.99. x * 10486 < 2^27 stays inside its lane.
+  // a fraction of at most 0.99. x * 10486 < 2^27 stays inside its lane, and
+  // so does x 2^16 < 2^30.
   std::uint64_t q = (v * 10486 >> 20) & 0x0000007f0000007fu;
-  v = q | (v - q * 100) << 16;
+  v = (v << 16) - q * ((100 << 16) - 1);
   // Each 16-bit lane x < 100 into x / 10 and x % 10 (8-bit lanes):
   // 103 / 2^10 exceeds 1/10 by less than 5.9e-4 per unit, under 0.059 in
-  // all, and x / 10 has a fraction of at most 0.9; x * 103 < 2^14.
+  // all, and x / 10 has a fraction of at most 0.9; x * 103 < 2^14 and
+  // x 2^8 < 2^15.
   q = (v * 103 >> 10) & 0x000f000f000f000fu;
-  v = q | (v - q * 10) << 8;
+  v = (v << 8) - q * ((10 << 8) - 1);
   return v | 0x3030303030303030u;
 }
 
@@ -78,37 +85,43 @@ constexpr std::uint32_t exponent_chars(int x) {
 // 309, and one more after a carry into a new digit.
 inline constexpr int kShownExponentMin = -324;
 inline constexpr int kShownExponentMax = 309;
+// "e", the sign and the three digits of x (|x| <= 999) in bytes 3 to 7 of a
+// word, where both layouts store them: over the last three digits' word.
+constexpr std::uint64_t exponent_field(int x) { return ('e' | std::uint64_t{exponent_chars(x)} << 8) << 24; }
+
 struct ExponentTable {
-  std::uint32_t chars[kShownExponentMax - kShownExponentMin + 1];
+  std::uint64_t word[kShownExponentMax - kShownExponentMin + 1];
 };
 constexpr ExponentTable make_exponent_table() {
   ExponentTable t{};
-  for (int x = kShownExponentMin; x <= kShownExponentMax; ++x) t.chars[x - kShownExponentMin] = exponent_chars(x);
+  for (int x = kShownExponentMin; x <= kShownExponentMax; ++x) t.word[x - kShownExponentMin] = exponent_field(x);
   return t;
 }
 inline constexpr ExponentTable kExponentTable = make_exponent_table();
 
-// "e", the sign and the three digits of x (|x| <= 999) in the lowest five
-// bytes; from the table for the exponents of doubles.
+// exponent_field(x), from the table for the exponents of doubles.
 inline std::uint64_t exponent_word(int x) {
   assert(x >= -999 && x <= 999);
-  const std::uint64_t chars = x >= kShownExponentMin && x <= kShownExponentMax
-                                  ? kExponentTable.chars[x - kShownExponentMin]
-                                  : exponent_chars(x);
-  return 'e' | chars << 8;
+  return x >= kShownExponentMin && x <= kShownExponentMax ? kExponentTable.word[x - kShownExponentMin]
+                                                          : exponent_field(x);
 }
 
-// "%14.7e" of the record rounded to 8 digits.
-inline std::size_t put_14_7(const RoundedRecord& d, char* out) {
-  // x = k - 1, and 0 for the zero record (exponent 0, no digits).
-  const int x = d.exponent - (d.digits != 0 ? 1 : 0);
+// "%14.7e" of d's digits (below 10^8, 0 for the zero record) and sign, with
+// the shown exponent x.
+inline std::size_t put_14_7_digits(const RoundedRecord& d, int x, char* out) {
   out[0] = '-';
   char* const p = out + (d.negative ? 1 : 0);
   const std::uint64_t c = eight_digits(static_cast<std::uint32_t>(d.digits));
   // d1 "." d2..d7, then d6 d7 d8 "e" and the exponent over the last two.
   store_word(p, (c & 0xff) | std::uint64_t{'.'} << 8 | (c & ~std::uint64_t{0xff}) << 8);
-  store_word(p + 6, c >> 40 | exponent_word(x) << 24);
+  store_word(p + 6, c >> 40 | exponent_word(x));
   return d.negative ? 15 : 14;
+}
+
+// "%14.7e" of the record rounded to 8 digits.
+inline std::size_t put_14_7(const RoundedRecord& d, char* out) {
+  // x = k - 1, and 0 for the zero record (exponent 0, no digits).
+  return put_14_7_digits(d, d.exponent - (d.digits != 0 ? 1 : 0), out);
 }
 
 }  // namespace text_detail
@@ -121,7 +134,7 @@ std::size_t render_e_slow(double v, char* out);
 // "%14.7e" of v: 14 characters, 15 for a negative value. out needs 16 bytes.
 inline std::size_t render_e(double v, char* out) {
   RoundedRecord d;
-  return rounded_record_quick<8>(v, d) ? text_detail::put_14_7(d, out) : render_e_slow(v, out);
+  return rounded8_quick(v, d) ? text_detail::put_14_7_digits(d, d.exponent - 1, out) : render_e_slow(v, out);
 }
 
 }  // namespace numtext

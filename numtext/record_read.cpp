@@ -4,8 +4,10 @@
 // when it ends inside the buffer, else collected in fixed storage.
 #include "numtext/record_read.h"
 
+#include <bit>
 #include <cstring>
 
+#include "numtext/common_field.h"
 #include "numtext/decimal_to_double.h"
 #include "numtext/field_scan.h"
 
@@ -74,7 +76,10 @@ int read_field_general(platform::InFile& in, double& dest) {
                                                                     const unsigned char* last) {
   if (is_space(*p)) {
     ++p;  // now p <= last, inside the buffer
-    while (is_space(*p) && p != last) ++p;
+    // Mostly one blank or line end: the character after it ends the run.
+    if (is_space(*p)) {
+      while (p != last && is_space(*p)) ++p;
+    }
   }
   return p;
 }
@@ -107,21 +112,69 @@ int read_field_general(platform::InFile& in, double& dest) {
   return 2;
 }
 
-// The closing white space that reaches the last place of the straight read.
-[[gnu::noinline]] int skip_closing_space(platform::InFile& in) {
-  skip_space(in);
-  return 2;
-}
-
 // A short field at p (white space skipped) read in one pass, its value stored
 // into dest when the first look of the conversion decides it: the position
-// after it; else nullptr, dest untouched.
-[[gnu::always_inline]] inline const unsigned char* read_sure_value(const unsigned char* p, double& dest) {
+// after it; else nullptr, dest untouched. Out of line: the straight read
+// takes the common shapes without it.
+[[gnu::noinline]] const unsigned char* read_sure_value(const unsigned char* p, double& dest) {
   const ShortField f = read_short_field(p);
   if (f.stop == nullptr) return nullptr;
   std::uint64_t bits = 0;
   if (f.w != 0 && !sure_bits(f.w, f.q, bits)) return nullptr;
   dest = with_sign(bits, f.negative);
+  return f.stop;
+}
+
+// The bits of w * 10^q for the field text [text, stop) where the first look
+// does not decide them: the rest of the fast path, else the exact path.
+[[gnu::noinline]] std::uint64_t undecided_bits(std::uint64_t w, std::int64_t q, const unsigned char* text,
+                                               const unsigned char* stop) {
+  std::uint64_t bits = 0;
+  if (!fast_after_first_look(w, q, bits)) bits = exact_decimal_bits(text, static_cast<std::size_t>(stop - text));
+  return bits;
+}
+
+// The field at `start` from its point on, when it has a common shape other
+// than the plain one: 8 and more fraction digits or an exponent. i integer
+// digits of value `integer` came before the point.
+[[gnu::noinline]] const unsigned char* read_value_after_point(const unsigned char* start, const unsigned char* point,
+                                                              std::uint64_t integer, int i, double& dest) {
+  const CommonField f = common_after_point(point + 1, integer, i);
+  if (f.stop == nullptr) return nullptr;  // read_short_field declines it too
+  std::uint64_t bits = 0;
+  if (f.w != 0 && !sure_bits(f.w, f.q, bits)) bits = undecided_bits(f.w, f.q, start, f.stop);
+  dest = with_sign(bits, *start == '-');
+  return f.stop;
+}
+
+// A field at p (white space skipped) that is not of a common shape with a
+// point: an integer of fewer than 8 digits (a double holds it exactly, its
+// bits at once), else as read_sure_value reads it.
+[[gnu::noinline]] const unsigned char* read_other_value(const unsigned char* p, double& dest) {
+  const unsigned sign_char = *p;
+  const ShortInteger f = read_short_integer(p + ((sign_char == '+') | (sign_char == '-')));
+  if (f.stop == nullptr) return read_sure_value(p, dest);
+  std::uint64_t bits = 0;
+  if (f.value != 0) sure_bits(f.value, 0, bits);  // below 10^7 < 2^53: always sure
+  dest = with_sign(bits, sign_char == '-');
+  return f.stop;
+}
+
+// A field at p (white space skipped) as read_sure_value reads it: the plain
+// shape here, whose one scale needs no check of its range; the other
+// common shapes after their point by read_value_after_point; any other
+// field by read_other_value.
+static_assert(kNormalQMin <= kPlainScale && kPlainScale <= kNormalQMax);
+[[gnu::always_inline]] inline const unsigned char* read_common_value(const unsigned char* p, double& dest) {
+  const unsigned sign_char = *p;
+  const PlainField f = read_plain_field(p + ((sign_char == '+') | (sign_char == '-')));
+  if (f.stop == nullptr) {
+    if (f.point == nullptr) return read_other_value(p, dest);
+    return read_value_after_point(p, f.point, f.integer, f.i, dest);
+  }
+  std::uint64_t bits = 0;
+  if (f.w != 0 && !first_look_bits(f.w, kPlainScale, bits)) bits = undecided_bits(f.w, kPlainScale, p, f.stop);
+  dest = with_sign(bits, sign_char == '-');
   return f.stop;
 }
 
@@ -135,29 +188,42 @@ bool force_general_scan = false;
 
 int read_field(platform::InFile& in, double& dest) { return read_field_here(in, dest); }
 
-// The common record, two short fields whose values the first look decides
-// and the white space around them, all well inside the buffer, is read
-// straight through, with no call but in tail position (unless a test switch
-// asks for another path). Any other record is read again from its start,
-// step by step; the time value that the straight read may have stored is
-// then stored again, the same.
-int read_record(platform::InFile& in, double& time, double& amplitude) {
+// Records read straight, one after another: each of them two short fields
+// with the white space around them, all well inside the buffer (unless a
+// test switch asks for another path), their values decided by the first
+// look or, for the common shapes, by the rest of the fast path or the exact
+// one out of line. Stops in front of any other record, which read_record
+// then reads step by step from its start; the time value that the straight
+// read may have stored for it is then stored again, the same. The closing white space of
+// the last record read may stop at the last place of the straight read, where
+// the next read goes on with it as its leading white space.
+std::int32_t read_straight(platform::InFile& in, double* time, double* amplitude, std::int32_t most) {
   const unsigned char* p = in.pos;
-  if (in.end - p <= kShortFieldReach || testing::force_general_scan || testing::force_exact) {
-    return read_record_carefully(in, time, amplitude);
-  }
+  if (in.end - p <= kShortFieldReach || testing::force_general_scan || testing::force_exact) return 0;
   // The last place where a short field may begin.
   const unsigned char* const last = in.end - kShortFieldReach;
   p = skip_space_upto(p, last);
-  p = read_sure_value(p, time);
-  if (p == nullptr || p >= last) return read_record_carefully(in, time, amplitude);
-  p = skip_space_upto(p, last);
-  p = read_sure_value(p, amplitude);
-  if (p == nullptr) return read_record_carefully(in, time, amplitude);
-  // Closing white space: mostly one line end before the next record.
-  if (p < last) p = skip_space_upto(p, last);
+  std::int32_t n = 0;
+  while (n < most && p < last) {
+    // p is at the record's first character that is not white space.
+    const unsigned char* q = read_common_value(p, time[n]);
+    if (q == nullptr || q >= last) break;
+    q = skip_space_upto(q, last);
+    q = read_common_value(q, amplitude[n]);
+    if (q == nullptr) break;
+    // Closing white space: mostly one line end before the next record.
+    p = q < last ? skip_space_upto(q, last) : q;
+    ++n;
+  }
   in.pos = p;
-  if (p >= last) return skip_closing_space(in);
+  return n;
+}
+
+// One record straight when it can be, else step by step; the closing white
+// space is then taken whole, into the next block if need be.
+int read_record(platform::InFile& in, double& time, double& amplitude) {
+  if (read_straight(in, &time, &amplitude, 1) == 0) return read_record_carefully(in, time, amplitude);
+  if (in.end - in.pos <= kShortFieldReach) skip_space(in);
   return 2;
 }
 

@@ -1,5 +1,7 @@
 // The record read: two number fields from the input file, time then amplitude.
 #pragma once
+#include <cstdint>
+
 #include "platform/in_file.h"
 
 namespace numtext {
@@ -8,6 +10,12 @@ namespace numtext {
 // its own field is a valid number. Returns the number of values stored (0, 1
 // or 2), or -1 when nothing was stored and the input ended.
 int read_record(platform::InFile& in, double& time, double& amplitude);
+
+// Reads records one after another into time[0..] and amplitude[0..], at
+// most `most` of them, as long as each is the common kind that is read
+// straight (two short number fields well inside the buffer) and gives 2.
+// Returns how many; the next record, if any, is for read_record.
+std::int32_t read_straight(platform::InFile& in, double* time, double* amplitude, std::int32_t most);
 
 // Reads one number field ("%lf"), white space before it included. Returns 1
 // when it was valid and its value was stored into `dest`, 0 when it was not

@@ -17,27 +17,40 @@ bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& ou
   std::int32_t index = 0;
   double sum = 0.0;
   bool store_full = false;
-  for (;;) {
-    if (has_room(index)) {
-      double& amplitude = amplitude_at(index);
-      if (numtext::read_record(in, time_at(index), amplitude) <= 0) break;
-      sum += amplitude;  // +0.0 when the record held only its time
+  bool ended = false;
+  while (!ended) {
+    const StoreRun run = run_at(index, INT32_MAX - index);
+    if (run.length == 0) {
+      // The first record past the entries that exist: read it before taking
+      // memory for it, so that an input that ends here allocates nothing.
+      double time = 0.0;
+      double amplitude = 0.0;
+      if (numtext::read_record(in, time, amplitude) <= 0) break;
+      if (!grow_for(index)) {
+        store_full = true;
+        break;
+      }
+      time_at(index) = time;
+      amplitude_at(index) = amplitude;
+      sum += amplitude;
       ++index;
       continue;
     }
-    // The first record past the entries that exist: read it before taking
-    // memory for it, so that an input that ends here allocates nothing.
-    double time = 0.0;
-    double amplitude = 0.0;
-    if (numtext::read_record(in, time, amplitude) <= 0) break;
-    if (!grow_for(index)) {
-      store_full = true;
-      break;
+    // Records into entries side by side: as many as are read straight at a
+    // time, then one the general way.
+    std::int32_t n = 0;
+    while (n < run.length) {
+      const std::int32_t straight = numtext::read_straight(in, run.time + n, run.amplitude + n, run.length - n);
+      for (const std::int32_t end = n + straight; n < end; ++n) sum += run.amplitude[n];
+      if (n == run.length) break;
+      if (numtext::read_record(in, run.time[n], run.amplitude[n]) <= 0) {
+        ended = true;
+        break;
+      }
+      sum += run.amplitude[n];  // +0.0 when the record held only its time
+      ++n;
     }
-    time_at(index) = time;
-    amplitude_at(index) = amplitude;
-    sum += amplitude;
-    ++index;
+    index += n;
   }
   const std::int32_t count = index;
   const double mean = sum / static_cast<double>(count);
@@ -47,12 +60,32 @@ bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& ou
   numtext::format(console, text::kTotal, {numtext::int_arg(count)});
   numtext::format(console, text::kMean, {numtext::real_arg(mean)});
 
-  // The record line's format is taken apart once, not once per record.
+  // The record line's format is taken apart once, not once per record. The
+  // lines go out run by run: entries side by side in one array, and lines
+  // that the output buffer takes straight without a check of room each.
   numtext::prepare(g_record_line, text::kRecordLine);
-  for (std::int32_t k = 0; k < count; ++k) {
-    const numtext::Arg fields[] = {numtext::real_arg(time_at(k)),
-                                   numtext::real_arg(amplitude_at(k) - mean)};
-    if (numtext::emit(out, g_record_line, fields, 2) < 0) break;  // writing stops at a failure
+  const numtext::PairLine line = numtext::pair_line(g_record_line);
+  bool writing = true;
+  for (std::int32_t k = 0; k < count && writing;) {
+    const StoreRun run = run_at(k, count - k);
+    for (std::int32_t i = 0; i < run.length;) {
+      const std::int32_t lines = numtext::straight_lines(out, g_record_line, run.length - i);
+      if (lines == 0) {  // at the buffer's end, or a stream that takes no line straight
+        const numtext::Arg fields[] = {numtext::real_arg(run.time[i]), numtext::real_arg(run.amplitude[i] - mean)};
+        if (numtext::emit(out, g_record_line, fields, 2) < 0) {  // writing stops at a failure
+          writing = false;
+          break;
+        }
+        ++i;
+        continue;
+      }
+      char* dst = numtext::straight_start(out);
+      for (const std::int32_t end = i + lines; i < end; ++i) {
+        dst = numtext::put_pair_line(dst, line, run.time[i], run.amplitude[i] - mean);
+      }
+      numtext::straight_end(out, dst);
+    }
+    k += run.length;
   }
   result = PassResult{count, sum, mean};
   return platform::flush(out);

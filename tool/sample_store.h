@@ -27,15 +27,31 @@ struct SampleStore {
 
 extern SampleStore g_store;
 
-// Whether entry `index` exists already.
-inline bool has_room(std::int32_t index) {
-  return index < kStaticRecords ||
-         (index - kStaticRecords) / kBlockRecords < g_store.block_count;
-}
-
 // Adds the block that holds entry `index`, the first entry past the ones
 // that exist. Returns false when memory or the 32-bit count runs out.
 bool grow_for(std::int32_t index);
+
+// Entries that lie side by side from `index` on, in the static arrays or in
+// one block: at most `most` of them, up to the end of that array. length is
+// 0 when entry `index` does not exist yet, or when most is 0.
+struct StoreRun {
+  double* time;
+  double* amplitude;
+  std::int32_t length;
+};
+
+inline StoreRun run_at(std::int32_t index, std::int32_t most) {
+  if (index < kStaticRecords) {
+    const std::int32_t left = kStaticRecords - index;
+    return {g_store.time + index, g_store.amplitude + index, left < most ? left : most};
+  }
+  const std::int32_t k = index - kStaticRecords;
+  if (k / kBlockRecords >= g_store.block_count) return {nullptr, nullptr, 0};
+  Block& b = *g_store.blocks[k / kBlockRecords];
+  const std::int32_t at = k % kBlockRecords;
+  const std::int32_t left = kBlockRecords - at;
+  return {b.time + at, b.amplitude + at, left < most ? left : most};
+}
 
 inline double& time_at(std::int32_t index) {
   if (index < kStaticRecords) return g_store.time[index];

@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "numtext/decimal_to_double.h"
-#include "numtext/pow5_table.h"
+#include "numtext/pow10_table.h"
 #include "tests/reading/exact_reference.h"
 #include "tests/reading/reading_helpers.h"
 
@@ -193,7 +194,8 @@ TEST(Conversion, FastPathIsExactWhenItAnswers) {
   for (int i = 0; i < count; ++i) {
     std::uint64_t w = rng() % 10000000000000000000u;
     if (w == 0) continue;
-    const std::int64_t q = numtext::kPow5Min + static_cast<std::int64_t>(rng() % numtext::kPow5Count);
+    const std::int64_t q =
+        numtext::kFastQMin + static_cast<std::int64_t>(rng() % (numtext::kFastQMax - numtext::kFastQMin + 1));
     std::uint64_t bits = 0;
     if (!numtext::fast_decimal_bits(w, q, bits)) continue;
     ++answered;
@@ -268,7 +270,7 @@ TEST(Conversion, NormalRangeOfTheFastPath) {
   }
 }
 
-// Exact ties w * 10^q (0 <= q <= kPow5ExactMax, where the table's power is
+// Exact ties w * 10^q (0 <= q <= kPow10ExactMax, where the table's power is
 // exact): h * 2^j with h odd of 54 bits lies halfway between two doubles; h a
 // multiple of 5^q and j >= q make it w * 10^q. The tie and its neighbours
 // w - 1 and w + 1 against the exact path; the tie itself toward zero.
@@ -334,4 +336,91 @@ TEST(Conversion, DyadicValuesDecidedByTheFastPath) {
   std::uint64_t bits = 0;
   ASSERT_TRUE(numtext::fast_decimal_bits(125, -3, bits));  // 0.125
   EXPECT_EQ(bits, 0x3fc0000000000000u);
+}
+
+namespace {
+
+// A decimal's first n digits (n <= its length), as a text with an exponent.
+std::string cut_to(const reference::Decimal& d, std::size_t n) {
+  return text_of({d.digits.substr(0, n), d.exponent + static_cast<std::int64_t>(d.digits.size() - n)});
+}
+
+// The fast path on a text of at most 19 digits whose value is below the
+// normal range: where it answers, the exact path and the reference agree.
+// Returns whether it answered.
+bool fast_below_normal_agrees(const std::string& digits, std::int64_t q) {
+  std::uint64_t w = 0;
+  for (char c : digits) w = w * 10 + static_cast<std::uint64_t>(c - '0');
+  const std::string text = digits + "e" + std::to_string(q);
+  std::uint64_t bits = 0;
+  if (w == 0 || !numtext::fast_decimal_bits(w, q, bits)) return false;
+  EXPECT_EQ(bits, convert(text, true)) << text;
+  EXPECT_TRUE(reference::is_correct(reference::parse(text), bits)) << text;
+  return true;
+}
+
+}  // namespace
+
+// Subnormal results from texts of 1 to 19 significant digits: random values
+// over the whole subnormal range and just around it, decided by the fast path
+// (rarely not) and equal to the exact path's and the reference's.
+TEST(Conversion, SubnormalTextsTakeTheFastPath) {
+  std::mt19937_64 rng(1074);
+  const int count = long_tests() ? 400000 : 20000;
+  int answered = 0;
+  for (int i = 0; i < count; ++i) {
+    const int n = 1 + static_cast<int>(rng() % 19);
+    std::string digits(1, static_cast<char>('1' + rng() % 9));
+    for (int k = 1; k < n; ++k) digits.push_back(static_cast<char>('0' + rng() % 10));
+    // The value's decimal place from 10^-326 to 10^-306.
+    const std::int64_t place = -326 + static_cast<std::int64_t>(rng() % 21);
+    answered += fast_below_normal_agrees(digits, place - n) ? 1 : 0;
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(answered, count - count / 100);
+}
+
+// The edges: around the least normal 2^-1022, the least subnormal 2^-1074,
+// half of it 2^-1075 (which goes to zero) and points halfway between
+// neighbouring subnormals, their exact expansions cut to 17, 18 and 19
+// digits and one unit in the last digit on either side; and 19-digit texts
+// of the largest and smallest w.
+TEST(Conversion, SubnormalEdgesAndHalfwayPoints) {
+  std::vector<reference::Decimal> points;
+  for (std::uint64_t m : {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{3}, (std::uint64_t{1} << 52) - 1,
+                          std::uint64_t{1} << 52, (std::uint64_t{1} << 52) + 1}) {
+    points.push_back(reference::binary_to_decimal(m, -1074));        // the double itself
+    points.push_back(reference::binary_to_decimal(2 * m + 1, -1075));  // halfway above it
+  }
+  points.push_back(reference::binary_to_decimal(1, -1075));  // half the least subnormal
+  std::mt19937_64 rng(1075);
+  for (int i = 0; i < (long_tests() ? 20000 : 400); ++i) {
+    const std::uint64_t m = 1 + rng() % ((std::uint64_t{1} << 52) - 1);
+    points.push_back(reference::binary_to_decimal(2 * m + 1, -1075));
+  }
+  int answered = 0;
+  int tried = 0;
+  for (const reference::Decimal& point : points) {
+    for (std::size_t n : {std::size_t{17}, std::size_t{18}, std::size_t{19}}) {
+      if (point.digits.size() < n) continue;
+      const std::int64_t q = point.exponent + static_cast<std::int64_t>(point.digits.size() - n);
+      const std::string cut = point.digits.substr(0, n);
+      for (const std::string& digits : {cut, step_last_digit(cut, -1), step_last_digit(cut, 1)}) {
+        if (digits.size() > 19) continue;
+        ++tried;
+        answered += fast_below_normal_agrees(digits, q) ? 1 : 0;
+        checked(digits + "e" + std::to_string(q));
+      }
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(answered, tried - tried / 50);
+  // The extremes of w at the bottom of the table and just below it.
+  for (std::int64_t q = numtext::kFastQMin - 2; q <= numtext::kFastQMin + 20; ++q) {
+    for (const char* digits : {"1", "9999999999999999999", "2470328229206232720", "2470328229206232721"}) {
+      fast_below_normal_agrees(digits, q);
+      checked(std::string(digits) + "e" + std::to_string(q));
+    }
+  }
+  EXPECT_EQ(checked(cut_to(reference::binary_to_decimal(1, -1075), 19)), 0u);
 }

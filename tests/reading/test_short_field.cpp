@@ -6,7 +6,9 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "numtext/exact_switch.h"
 #include "numtext/field_scan.h"
 #include "numtext/record_read.h"
 #include "tests/reading/reading_helpers.h"
@@ -200,4 +202,110 @@ TEST(ShortField, RecordsWithUndecidedFirstLook) {
       expect_same_both_ways(text);
     }
   }
+}
+
+// The common shapes read straight (a point after fewer than 8 integer
+// digits, then fraction digits and maybe an exponent; integers of fewer
+// than 8 digits) at the limits of each way they are read: 7 and 8 digits on
+// either side of the point, 15, 16 and 17 fraction digits, 19 and 20 digits
+// in all, exponents of 0 to 8 digits, signs, zeros, a point alone, a second
+// point, integers with and without an exponent. Each as the time and as the
+// amplitude of a record, read the usual way and by the general scan.
+TEST(ShortField, CommonShapesAtTheirLimits) {
+  const std::string fields[] = {
+      "1234567.1234567",       "12345678.1",             "1.12345678",           "0.000000",
+      "-0.0",                  "+3.810308",              "-1.999999999999999",   "1.1234567890123456",
+      "123.1234567890123456",  "1234.1234567890123456",  "12.12345678901234567", "123.12345678901234567",
+      "9.9999999999999999e-1", "1.5e3",                  "1.5E-0003",            "-2.5e+1234567",
+      "1.5e12345678",          "1.5e",                   "1.5e+",                "1.5e-x",
+      ".5e1",                  "5.e1",                   ".e1",                  "+.",
+      "-.5",                   "1.5.3",                  "7.",                   "0.1234567e-330",
+      "4.9406564584124654e-324", "1.7976931348623159e308", "00000001.5",         "0.00000000000000000001",
+      "1234567",               "12345678",               "0",                    "-0",
+      "+7",                    "7e",                     "7E2",                  "7x",
+  };
+  for (const std::string& a : fields) {
+    for (const std::string& b : {std::string("2.5"), std::string("-1.25e-2"), std::string("3")}) {
+      std::string text = a;
+      text += ' ';
+      text += b;
+      text += '\n';
+      text += b;
+      text += ' ';
+      text += a;
+      text += '\n';
+      text.append(numtext::kShortFieldReach, ' ');
+      expect_same_both_ways(text);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// The straight read of many records against read_record, record by record:
+// the same count, values and position, up to the first record that is not
+// read straight; none at all while a test switch asks for another path.
+TEST(ShortField, StraightRecordsMatchRecordByRecord) {
+  std::mt19937_64 rng(41);
+  std::int32_t straight_total = 0;
+  std::int32_t all_records = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    const int records = 1 + static_cast<int>(rng() % 40);
+    for (int r = 0; r < records; ++r) {
+      text += std::to_string(rng() % 100000);
+      text += '.';
+      text += std::to_string(rng() % 1000000);
+      text += (rng() % 5 == 0) ? "\t" : " ";
+      if (rng() % 2 != 0) text += '-';
+      text += std::to_string(rng() % 10);
+      text += '.';
+      text += std::to_string(rng() % 100000000000000000u);
+      if (rng() % 3 == 0) {
+        text += 'e';
+        text += std::to_string(static_cast<int>(rng() % 40) - 20);
+      }
+      text += (rng() % 7 == 0) ? "\r\n" : "\n";
+    }
+    if (round % 10 == 0) text += "x 1\n";  // a record the straight read leaves
+    text.append(static_cast<std::size_t>(rng() % (2 * numtext::kShortFieldReach)), ' ');
+    SCOPED_TRACE(text);
+    ExactInput straight;
+    attach_exact(straight, text);
+    std::vector<double> time(static_cast<std::size_t>(records) + 1);
+    std::vector<double> amplitude(static_cast<std::size_t>(records) + 1);
+    const std::int32_t n = numtext::read_straight(straight.in, time.data(), amplitude.data(), records + 1);
+    ExactInput one;
+    attach_exact(one, text);
+    for (std::int32_t k = 0; k < n; ++k) {
+      double t = 0;
+      double a = 0;
+      ASSERT_EQ(numtext::read_record(one.in, t, a), 2);
+      EXPECT_EQ(bits_of(t), bits_of(time[static_cast<std::size_t>(k)]));
+      EXPECT_EQ(bits_of(a), bits_of(amplitude[static_cast<std::size_t>(k)]));
+    }
+    // Where the straight read stopped, read_record goes on from the same
+    // record: its closing white space may be left to it.
+    const unsigned char* p = straight.in.pos;
+    while (p != straight.in.end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    EXPECT_EQ(straight.in.end - p, one.in.end - one.in.pos);
+    straight_total += n;
+    all_records += records;
+  }
+  // The straight read stops only at a record it leaves to read_record: the
+  // one that is not a number, an undecided value, the last records near the
+  // end of the input.
+  EXPECT_GT(straight_total, all_records / 2) << straight_total << " of " << all_records;
+  ExactInput e;
+  attach_exact(e, "1.5 2.5\n" + std::string(numtext::kShortFieldReach, ' '));
+  double t = 0;
+  double a = 0;
+  numtext::testing::force_general_scan = true;
+  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1), 0);
+  numtext::testing::force_general_scan = false;
+  numtext::testing::force_exact = true;
+  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1), 0);
+  numtext::testing::force_exact = false;
+  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1), 1);
+  EXPECT_EQ(t, 1.5);
+  EXPECT_EQ(a, 2.5);
 }

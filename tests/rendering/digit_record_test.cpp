@@ -9,12 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
 #include "exact_decimal.h"
 #include "numtext/big_uint.h"
-#include "numtext/pow10_table.h"
+#include "numtext/decimal_to_double.h"
 
 namespace {
 
@@ -94,42 +95,6 @@ TEST(DigitRecord, FloorLog10Pow2MatchesExactPowers) {
   }
 }
 
-TEST(DigitRecord, PowerTableEntriesBracketTheExactPower) {
-  // T * 2^t <= 10^p < (T + 1) * 2^t, checked with both sides made integers.
-  for (int p = numtext::kPow10Min; p <= numtext::kPow10Max; ++p) {
-    const numtext::Pow10& e = numtext::kPow10[p - numtext::kPow10Min];
-    ASSERT_GE(e.hi, std::uint64_t{1} << 63);
-    reference::Decimal t = reference::from_u64(e.hi);
-    reference::mul_small(t, 1u << 16);
-    reference::mul_small(t, 1u << 16);
-    reference::mul_small(t, 1u << 16);
-    reference::mul_small(t, 1u << 16);
-    auto add = [](reference::Decimal& a, const reference::Decimal& b) {
-      std::uint64_t carry = 0;
-      for (std::size_t i = 0; i < b.limb.size() || carry != 0; ++i) {
-        if (i == a.limb.size()) a.limb.push_back(0);
-        const std::uint64_t s = a.limb[i] + carry + (i < b.limb.size() ? b.limb[i] : 0u);
-        a.limb[i] = static_cast<std::uint32_t>(s % 1000000000u);
-        carry = s / 1000000000u;
-      }
-    };
-    add(t, reference::from_u64(e.lo));  // t = T
-    reference::Decimal t1 = t;
-    add(t1, reference::from_u64(1));
-    // Scale both sides: left = T * 2^max(t,0) * 10^max(-p,0), right = 10^max(p,0) * 2^max(-t,0).
-    const int bin = e.binexp;
-    reference::Decimal two_pos = reference::pow_small(2, bin > 0 ? bin : 0);
-    reference::Decimal two_neg = reference::pow_small(2, bin < 0 ? -bin : 0);
-    reference::Decimal ten_pos = reference::pow_small(10, p > 0 ? p : 0);
-    reference::Decimal ten_neg = reference::pow_small(10, p < 0 ? -p : 0);
-    const reference::Decimal right = reference::mul(ten_pos, two_neg);
-    const reference::Decimal low = reference::mul(reference::mul(t, two_pos), ten_neg);
-    const reference::Decimal high = reference::mul(reference::mul(t1, two_pos), ten_neg);
-    ASSERT_LE(reference::compare(low, right), 0) << p;
-    ASSERT_LT(reference::compare(right, high), 0) << p;
-  }
-}
-
 TEST(DigitRecord, ExactOperandsFitTheFixedBigInteger) {
   // The exact path's largest operands: num = m * 2^(e+p) * 5^p (and twice the
   // remainder, below 2 * num) against den * 2^60, den = 2^-(e+p) * 5^-p.
@@ -160,6 +125,17 @@ void expect_rounded(double v, const DigitRecord& exact) {
   ASSERT_EQ(quick.negative, want.negative);
 }
 
+// The 8 digits of "%14.7e" straight from the 64-bit scale, when it is sure,
+// against rounding the exact record.
+void expect_rounded8(double v, const DigitRecord& exact) {
+  numtext::RoundedRecord quick;
+  if (!numtext::rounded8_quick(v, quick)) return;
+  const numtext::RoundedRecord want = numtext::rounded_record<8>(exact);
+  ASSERT_EQ(quick.digits, want.digits) << std::bit_cast<std::uint64_t>(v);
+  ASSERT_EQ(quick.exponent, want.exponent) << std::bit_cast<std::uint64_t>(v);
+  ASSERT_EQ(quick.negative, want.negative);
+}
+
 // Checks the record of v, by the default path, the exact path and (when it
 // is sure) the fast path, against the reference; and the rounding to the
 // conversions' digit counts straight from the scaled value.
@@ -180,6 +156,7 @@ void expect_record(double v) {
     ASSERT_EQ(fast.exponent, r.exponent);
   }
   expect_rounded<8>(v, exact);
+  expect_rounded8(v, exact);
   expect_rounded<5>(v, exact);
   expect_rounded<1>(v, exact);
   expect_rounded<16>(v, exact);
@@ -298,6 +275,54 @@ TEST(DigitRecord, RoundingTiesAndCarriesAtTheConversionsDigits) {
   }
 }
 
+// Doubles next to the points where the 8-digit rounding turns: 17-digit
+// records whose 9th to 17th digits are 4 and eight 9s, with an 18th digit
+// near 5 deciding whether the record carries into ...5 and so the rounding
+// up. Eight random leading digits, exponents over the whole range, the
+// double nearest the text and its neighbours.
+TEST(DigitRecord, EightDigitsNextToTheirRoundingThresholds) {
+  std::mt19937_64 rng(88);
+  int sure = 0;
+  for (int i = 0; i < (long_tests() ? 200'000 : 4'000); ++i) {
+    const std::uint64_t lead = 10'000'000 + rng() % 90'000'000;
+    const int exponent = -323 + static_cast<int>(rng() % 632);
+    for (const char* tail : {"4999999995", "4999999994", "4999999996", "5000000000", "4999999999"}) {
+      std::string digits = std::to_string(lead) + tail;
+      const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
+      const double nearest =
+          numtext::decimal_to_double(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+      if (nearest == 0.0 || !std::isfinite(nearest)) continue;
+      double v = nearest;
+      for (int k = 0; k < 3; ++k) v = std::nextafter(v, 0.0);
+      for (int k = 0; k < 7 && v != 0.0 && std::isfinite(v); ++k, v = std::nextafter(v, 1e300 * 10.0)) {
+        SCOPED_TRACE(text);
+        DigitRecord exact;
+        numtext::digit_record_exact(v, exact);
+        numtext::RoundedRecord quick;
+        sure += numtext::rounded8_quick(v, quick) ? 1 : 0;
+        expect_rounded8(v, exact);
+        expect_rounded8(-v, DigitRecord{true, exact.exponent, exact.digits, nullptr});
+      }
+    }
+  }
+  EXPECT_GT(sure, 0);
+}
+
+// The 8-digit rounding from the 64-bit scale declines what it cannot
+// show (zeros, infinities, NaNs) and everything while the exact path is
+// forced.
+TEST(DigitRecord, EightDigitsDeclineZerosAndMarkers) {
+  numtext::RoundedRecord quick;
+  EXPECT_FALSE(numtext::rounded8_quick(0.0, quick));
+  EXPECT_FALSE(numtext::rounded8_quick(-0.0, quick));
+  EXPECT_FALSE(numtext::rounded8_quick(std::numeric_limits<double>::infinity(), quick));
+  EXPECT_FALSE(numtext::rounded8_quick(std::numeric_limits<double>::quiet_NaN(), quick));
+  EXPECT_TRUE(numtext::rounded8_quick(4.9406564584124654e-324, quick));
+  ForceExact force;
+  EXPECT_FALSE(numtext::rounded8_quick(1.0, quick));
+  EXPECT_FALSE(numtext::rounded8_quick(4.9406564584124654e-324, quick));
+}
+
 TEST(DigitRecord, ForcedExactPathMatchesReference) {
   ForceExact force;
   std::mt19937_64 rng(99);
@@ -305,15 +330,23 @@ TEST(DigitRecord, ForcedExactPathMatchesReference) {
   for (int b = -1074; b <= 1023; b += 7) expect_record(std::ldexp(1.0, b));
 }
 
+// Both fast paths, the 17-digit record and the 8 digits of "%14.7e"
+// (subnormals too), agree with the exact path and are rarely unsure.
 TEST(DigitRecord, FastPathAgreesWithExactPathAndIsRarelyUnsure) {
   std::mt19937_64 rng(12345);
   const int n = long_tests() ? 10'000'000 : 100'000;
   int unsure = 0;
+  int unsure8 = 0;
   for (int i = 0; i < n; ++i) {
     const double v = random_finite(rng);
-    DigitRecord fast;
+    const double subnormal = from_bits(rng() & 0x800fffffffffffffu);
     DigitRecord exact;
     numtext::digit_record_exact(v, exact);
+    numtext::RoundedRecord quick;
+    unsure8 += numtext::rounded8_quick(v, quick) ? 0 : 1;
+    unsure8 += subnormal == 0.0 || numtext::rounded8_quick(subnormal, quick) ? 0 : 1;
+    expect_rounded8(v, exact);
+    DigitRecord fast;
     if (!numtext::digit_record_fast(v, fast)) {
       ++unsure;
       continue;
@@ -322,8 +355,10 @@ TEST(DigitRecord, FastPathAgreesWithExactPathAndIsRarelyUnsure) {
     ASSERT_EQ(fast.exponent, exact.exponent) << std::bit_cast<std::uint64_t>(v);
     ASSERT_EQ(fast.negative, exact.negative);
   }
-  // The bound leaves a window of a few parts in 2^67: practically never hit.
+  // The bounds leave windows of a few parts in 2^67 and of 2^-34:
+  // practically never hit.
   EXPECT_LT(unsure, n / 1000);
+  EXPECT_LT(unsure8, n / 10000);
 }
 
 }  // namespace

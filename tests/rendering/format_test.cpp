@@ -128,6 +128,62 @@ TEST_F(FileOut, ManyLinesAcrossBufferBoundariesMatchTheFieldTexts) {
   EXPECT_EQ(contents(), want);
 }
 
+// The output loop's way: runs of lines that go straight into the buffer as
+// straight_lines allows, a line the general way where it allows none. The
+// same bytes as line by line, every run inside the buffer, and long runs.
+TEST_F(FileOut, StraightRunsOfLinesMatchLineByLine) {
+  numtext::PreparedFormat line;
+  numtext::prepare(line, "%14.7e %14.7e \n");
+  const std::size_t n = 20000;
+  std::mt19937_64 rng(5);
+  std::vector<double> time(n);
+  std::vector<double> amplitude(n);
+  std::string want;
+  for (std::size_t i = 0; i < n; ++i) {
+    time[i] = std::bit_cast<double>(rng());
+    amplitude[i] = static_cast<double>(static_cast<std::int64_t>(rng() % 2001) - 1000) / 7.0;
+    char buf[16];
+    want.append(buf, numtext::render_e(time[i], buf));
+    want += ' ';
+    want.append(buf, numtext::render_e(amplitude[i], buf));
+    want += " \r\n";
+  }
+  for (const std::size_t capacity : {std::size_t{100}, std::size_t{1000}, platform::kConsoleBufferSize,
+                                     platform::kFileBufferSize}) {
+    SCOPED_TRACE(capacity);
+    ASSERT_TRUE(platform::open_output(out_, path_.c_str()));
+    out_.capacity = capacity;
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < n;) {
+      const std::int32_t lines = numtext::straight_lines(out_, line, static_cast<std::int32_t>(n - i));
+      if (lines == 0) {
+        const numtext::Arg fields[] = {real_arg(time[i]), real_arg(amplitude[i])};
+        ASSERT_GT(numtext::emit(out_, line, fields, 2), 0);
+        ++i;
+        continue;
+      }
+      ASSERT_LE(static_cast<std::size_t>(lines), n - i);
+      ++runs;
+      char* dst = numtext::straight_start(out_);
+      for (const std::size_t end = i + static_cast<std::size_t>(lines); i < end; ++i) {
+        dst = numtext::put_pair_line(dst, numtext::pair_line(line), time[i], amplitude[i]);
+      }
+      numtext::straight_end(out_, dst);
+      ASSERT_LE(out_.len + 16, out_.capacity);  // the last line's word stores stayed inside too
+    }
+    EXPECT_EQ(contents(), want);
+    if (capacity == platform::kFileBufferSize) {
+      EXPECT_LT(runs, n / 100);
+    }
+    ::close(out_.fd);
+    out_.fd = -1;
+  }
+  // A format of another shape takes no line straight.
+  numtext::PreparedFormat other;
+  numtext::prepare(other, "%14.7e\n");
+  EXPECT_EQ(numtext::straight_lines(out_, other, 10), 0);
+}
+
 TEST_F(FileOut, ImmediateStreamWritesEachMessageAtOnce) {
   out_.immediate = true;
   numtext::format(out_, "\n mean = %14.5g \n", {real_arg(-0.001)});

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "numtext/real_text.h"
 #include "platform/in_file.h"
 #include "platform/out_stream.h"
 #include "tests/tool/scratch_dir.h"
@@ -137,6 +138,32 @@ TEST(PassStore, RecordsBeyondTheStaticEntriesAreAllCounted) {
   EXPECT_EQ(tool::amplitude_at(tool::kStaticRecords), 2.0);
   EXPECT_EQ(o.output.size(), output_size(n));
   EXPECT_EQ(o.console, "\r\n\r\n total samples = " + std::to_string(n) + " \r\n\r\n mean =              3 \r\n");
+}
+
+// Records (k, 1) past the static entries into a second block: every record
+// is stored in its own entries and written on its own line, the 32 bytes at
+// 32 k, on both sides of every edge of the arrays.
+TEST(PassStore, EveryRecordKeepsItsPlaceAcrossTheArrayEdges) {
+  const std::int32_t n = tool::kStaticRecords + tool::kBlockRecords + 8;
+  std::string input;
+  input.reserve(static_cast<std::size_t>(n) * 10);
+  for (std::int32_t k = 0; k < n; ++k) input += std::to_string(k) + " 1\n";
+  Outcome o = run_pass_on(input);
+  ASSERT_EQ(o.result.count, n);
+  ASSERT_EQ(o.output.size(), static_cast<std::size_t>(n) * 32);
+  for (const std::int32_t k : {0, tool::kStaticRecords - 1, tool::kStaticRecords, tool::kStaticRecords + 1,
+                               tool::kStaticRecords + tool::kBlockRecords - 1,
+                               tool::kStaticRecords + tool::kBlockRecords, n - 1}) {
+    EXPECT_EQ(tool::time_at(k), static_cast<double>(k)) << k;
+    EXPECT_EQ(tool::amplitude_at(k), 1.0) << k;
+  }
+  char field[16];
+  for (std::int32_t k = 0; k < n; ++k) {
+    const std::string line = o.output.substr(static_cast<std::size_t>(k) * 32, 32);
+    const std::string want =
+        std::string(field, numtext::render_e(static_cast<double>(k), field)) + " 0.0000000e+000 \r\n";
+    if (line != want) FAIL() << k << ": " << line;
+  }
 }
 
 TEST(PassStore, WhenNoMoreRoomIsGivenTheRestIsNotReadAndSaidSo) {
