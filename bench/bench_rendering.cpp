@@ -163,7 +163,7 @@ void BM_record_lines_straight(benchmark::State& state) {
     }
   }
   platform::flush(out);
-  ::close(out.fd);
+  platform::close_output(out);
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 

@@ -43,7 +43,6 @@ void close_output(OutStream& out) {
   if (out.handle != sys::kNoHandle) sys::close(out.handle);
   out.handle = sys::kNoHandle;
   out.len = 0;
-  out.failed = true;
 }
 
 bool put(OutStream& out, const char* text, std::size_t size) {

@@ -175,8 +175,7 @@ TEST_F(FileOut, StraightRunsOfLinesMatchLineByLine) {
     if (capacity == platform::kFileBufferSize) {
       EXPECT_LT(runs, n / 100);
     }
-    ::close(out_.fd);
-    out_.fd = -1;
+    platform::close_output(out_);
   }
   // A format of another shape takes no line straight.
   numtext::PreparedFormat other;
