@@ -35,10 +35,10 @@ struct termios g_raw;    // the wait's mode
 // first set until the saved mode is back for good.
 volatile std::sig_atomic_t g_waiting;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
-constexpr int kGuarded = 8;
-struct sigaction g_previous[kGuarded];
+// The signals the wait handles: those that end the process, those that stop
+// it, and the one that continues it.
+constexpr int kGuarded[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
+struct sigaction g_previous[sizeof kGuarded / sizeof kGuarded[0]];
 
 bool in_foreground() { return ::tcgetpgrp(g_tty) == ::getpgrp(); }
 
@@ -47,6 +47,8 @@ void set_mode(const struct termios& mode) {
   }
 }
 
+void install(int sig);
+
 void end_as_signalled(int sig) {
   const int saved_errno = errno;
   if (g_waiting) set_mode(g_saved);
@@ -54,8 +56,6 @@ void end_as_signalled(int sig) {
   ::raise(sig);  // delivered as the handler returns
   errno = saved_errno;
 }
-
-void install(int sig, void (*handler)(int));
 
 // Stops as the signal would, with the saved mode in force while stopped.
 // In the background the terminal's mode is the shell's, and is left alone.
@@ -69,7 +69,7 @@ void stop_as_signalled(int sig) {
   ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(sig);  // stops here until continued
   ::sigprocmask(SIG_BLOCK, &only, nullptr);
-  install(sig, stop_as_signalled);
+  install(sig);
   if (g_waiting && in_foreground()) set_mode(g_raw);
   errno = saved_errno;
 }
@@ -82,42 +82,39 @@ void resume_waiting(int) {
   errno = saved_errno;
 }
 
-void install(int sig, void (*handler)(int)) {
+void install(int sig) {
   struct sigaction act = {};
-  act.sa_handler = handler;
+  switch (sig) {
+    case SIGTSTP: case SIGTTIN: case SIGTTOU:
+      act.sa_handler = stop_as_signalled;
+      break;
+    case SIGCONT:
+      act.sa_handler = resume_waiting;
+      break;
+    default:
+      act.sa_handler = end_as_signalled;
+  }
   act.sa_flags = SA_RESTART;
   // No handler of the wait interrupts another; while one runs, setting the
   // mode from the background is not stopped by SIGTTOU.
   ::sigemptyset(&act.sa_mask);
-  for (int s : kEndingSignals) ::sigaddset(&act.sa_mask, s);
-  for (int s : kStopSignals) ::sigaddset(&act.sa_mask, s);
-  ::sigaddset(&act.sa_mask, SIGCONT);
+  for (int s : kGuarded) ::sigaddset(&act.sa_mask, s);
   ::sigaction(sig, &act, nullptr);
-}
-
-constexpr int kEnding = sizeof kEndingSignals / sizeof kEndingSignals[0];
-constexpr int kStop = sizeof kStopSignals / sizeof kStopSignals[0];
-static_assert(kEnding + kStop + 1 == kGuarded);
-
-// Guarded signal n: the ending signals, the stop signals, then SIGCONT.
-int guarded_signal(int n) {
-  return n < kEnding ? kEndingSignals[n] : n < kEnding + kStop ? kStopSignals[n - kEnding] : SIGCONT;
 }
 
 // A signal the process was started to ignore (nohup, a background job of
 // a script) stays ignored.
 void guard_signals() {
-  for (int n = 0; n < kGuarded; ++n) {
-    const int sig = guarded_signal(n);
-    ::sigaction(sig, nullptr, &g_previous[n]);
-    if (g_previous[n].sa_handler == SIG_IGN) continue;
-    install(sig, n < kEnding ? end_as_signalled : n < kEnding + kStop ? stop_as_signalled
-                                                                     : resume_waiting);
+  for (std::size_t n = 0; n < sizeof kGuarded / sizeof kGuarded[0]; ++n) {
+    ::sigaction(kGuarded[n], nullptr, &g_previous[n]);
+    if (g_previous[n].sa_handler != SIG_IGN) install(kGuarded[n]);
   }
 }
 
 void unguard_signals() {
-  for (int n = 0; n < kGuarded; ++n) ::sigaction(guarded_signal(n), &g_previous[n], nullptr);
+  for (std::size_t n = 0; n < sizeof kGuarded / sizeof kGuarded[0]; ++n) {
+    ::sigaction(kGuarded[n], &g_previous[n], nullptr);
+  }
 }
 
 // The next byte, waiting at most `wait_ms` (negative: as long as it takes).
