@@ -140,7 +140,7 @@ RedirectedRun run_redirected(const std::string& dir, const std::string& input, S
   return r;
 }
 
-PtyRun start_on_pty(const std::string& dir, const std::string& stdin_file) {
+PtyRun start_on_pty(const std::string& dir, const std::string& stdin_file, int ignored) {
   PtyRun run;
   if (::openpty(&run.master, &run.slave, nullptr, nullptr, nullptr) != 0) ::abort();
   ::tcgetattr(run.slave, &run.initial);
@@ -159,6 +159,7 @@ PtyRun start_on_pty(const std::string& dir, const std::string& stdin_file) {
     }
     ::close(run.master);
     ::close(run.slave);
+    if (ignored != 0) ::signal(ignored, SIG_IGN);
     exec_program(dir);
   }
   run.pid = pid;

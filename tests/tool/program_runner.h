@@ -45,8 +45,9 @@ struct PtyRun {
 };
 
 // Starts the program in `dir`; when `stdin_file` is not empty, standard input
-// is read from that file instead of the terminal.
-PtyRun start_on_pty(const std::string& dir, const std::string& stdin_file = "");
+// is read from that file instead of the terminal. `ignored`, when not 0, is a
+// signal the program is started to ignore, as nohup does with SIGHUP.
+PtyRun start_on_pty(const std::string& dir, const std::string& stdin_file = "", int ignored = 0);
 
 // Starts the program in `dir` as a shell starts a job: in a process group of
 // its own, in the foreground of the terminal, under a session leader that

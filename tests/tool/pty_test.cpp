@@ -24,10 +24,11 @@ class PtyTest : public ::testing::Test {
   testsupport::ScratchDir dir;
 
   // Answers both prompts as a person would, each only once it is visible,
-  // and waits for the closing prompt. `as_job`: started as a shell starts a job.
-  PtyRun start_and_answer(bool as_job = false) {
+  // and waits for the closing prompt. `as_job`: started as a shell starts a
+  // job; `ignored`: a signal the program is started to ignore.
+  PtyRun start_and_answer(bool as_job = false, int ignored = 0) {
     testsupport::write_file(dir / "data.txt", "0.0 1.0\n0.1 3.0\n");
-    PtyRun run = as_job ? testsupport::start_as_job(dir.path) : testsupport::start_on_pty(dir.path);
+    PtyRun run = as_job ? testsupport::start_as_job(dir.path) : testsupport::start_on_pty(dir.path, "", ignored);
     EXPECT_TRUE(testsupport::wait_for_screen(run, kInputPrompt));
     EXPECT_EQ(run.screen.find(kOutputPrompt), std::string::npos);
     testsupport::type_name(run, "data.txt");
@@ -111,6 +112,18 @@ TEST_F(PtyTest, EndingSignalsDuringTheWaitRestoreTheTerminal) {
     ::close(run.master);
     ::close(run.slave);
   }
+}
+
+TEST_F(PtyTest, ASignalIgnoredAtStartStaysIgnoredDuringTheWait) {
+  // As under nohup: a hangup does not end the run, and the key still does.
+  PtyRun run = start_and_answer(false, SIGHUP);
+  ::kill(run.pid, SIGHUP);
+  testsupport::type(run, "a");
+  const testsupport::Ending end = testsupport::finish(run);
+  EXPECT_EQ(end.signal, 0);
+  EXPECT_EQ(end.exit_status, 97);
+  ::close(run.master);
+  ::close(run.slave);
 }
 
 // A stop during the wait: the terminal gets its mode back while the program
