@@ -319,14 +319,13 @@ static_assert(kPow10Min <= kEightScaleMin && kEightScaleMax <= kPow10Max);
 
 namespace record_detail {
 
-// rounded8_quick for |v| = m 2^e, 2^63 <= m < 2^64.
-inline bool rounded8_scaled(std::uint64_t m, int e, bool negative, RoundedRecord& out) {
-  const int p8 = 7 - floor_log10_pow2(e + 63);
-  assert(p8 >= kEightScaleMin && p8 <= kEightScaleMax);
-  const Pow10Entry& t = pow10_entry(p8);
-  const int c = -128 - e - t.binexp;  // s - 64
+// The product step of rounded8_quick for |v| = m 2^e, 2^63 <= m < 2^64,
+// given the table entry's top word hi of 10^p8, the shift c = -128 - e -
+// binexp (35 to 40) and the exponent 8 - p8.
+inline bool rounded8_product(std::uint64_t m, std::uint64_t hi, int c, int exponent, bool negative,
+                             RoundedRecord& out) {
   assert(c >= 35 && c <= 40);
-  const unsigned __int128 h = static_cast<unsigned __int128>(m) * t.hi;
+  const unsigned __int128 h = static_cast<unsigned __int128>(m) * hi;
   const std::uint64_t top = static_cast<std::uint64_t>(h >> 64);
   const std::uint64_t z = top >> c;
   // c & 63 is c; said so, the shift needs no care for counts of 64 and more.
@@ -338,7 +337,7 @@ inline bool rounded8_scaled(std::uint64_t m, int e, bool negative, RoundedRecord
   if (fr - (threshold - kSlack) < kSlack) return false;  // unsure
   const std::uint64_t up = fr >= threshold ? 1 : 0;
   std::uint64_t digits = wide ? (z + 5 + up) / 10 : z + up;
-  int exponent = 8 - p8 + (wide ? 1 : 0);
+  exponent += wide ? 1 : 0;
   if (digits == kEightHigh) {
     digits = kEightLow;
     ++exponent;
@@ -347,17 +346,77 @@ inline bool rounded8_scaled(std::uint64_t m, int e, bool negative, RoundedRecord
   return true;
 }
 
+// rounded8_quick for |v| = m 2^e, 2^63 <= m < 2^64.
+inline bool rounded8_scaled(std::uint64_t m, int e, bool negative, RoundedRecord& out) {
+  const int p8 = 7 - floor_log10_pow2(e + 63);
+  assert(p8 >= kEightScaleMin && p8 <= kEightScaleMax);
+  const Pow10Entry& t = pow10_entry(p8);
+  return rounded8_product(m, t.hi, -128 - e - t.binexp, 8 - p8, negative, out);
+}
+
+// floor(q log2(10)) for |q| <= 400: 1741647 / 2^19 is below log2(10) by less
+// than 7.1e-8, so over |q| <= 400 the error stays under 2.9e-5, nearer than
+// any non-zero q brings q log2(10) to an integer (a test checks every q of
+// the table against its entries' exponents, which are this less 127).
+constexpr int floor_log2_pow10(int q) { return (q * 1741647) >> 19; }
+
+// What rounded8_scaled works out from a normal double's exponent field,
+// looked up by the field instead: where the entry of 10^p8 stands in the
+// table (in bytes, below 2^16 for the 683 entries of 24 bytes), the shift
+// c and the exponent 8 - p8 (from -322 to 309). The table entry's binexp
+// is floor_log2_pow10(p8) - 127, so c = -128 - e - binexp = -1 - e -
+// floor_log2_pow10(p8) with e = field - 1086.
+struct EightScale {
+  std::uint16_t offset;
+  std::int16_t exponent;
+  std::uint8_t c;
+  std::uint8_t unused[3];  // 8 bytes an entry: found by one scaled index
+};
+static_assert(sizeof(EightScale) == 8);
+struct EightScaleTable {
+  EightScale of[2047];  // field 0 (zeros, subnormals) unused, 2047 (non-finite) too
+};
+constexpr EightScaleTable make_eight_scales() {
+  EightScaleTable table{};
+  for (int field = 1; field <= 2046; ++field) {
+    const int e = field - 1086;
+    const int p8 = 7 - floor_log10_pow2(e + 63);
+    table.of[field].offset = static_cast<std::uint16_t>((p8 - kPow10Min) * static_cast<int>(sizeof(Pow10Entry)));
+    table.of[field].exponent = static_cast<std::int16_t>(8 - p8);
+    table.of[field].c = static_cast<std::uint8_t>(-1 - e - floor_log2_pow10(p8));
+  }
+  return table;
+}
+static_assert(kPow10Count * sizeof(Pow10Entry) <= 0x10000);
+inline constexpr EightScaleTable kEightScales = make_eight_scales();
+
+// rounded8_quick for a normal double's bits (field 1 to 2046).
+inline bool rounded8_normal(std::uint64_t bits, std::uint64_t field, RoundedRecord& out) {
+  const EightScale& s = kEightScales.of[field];
+  const Pow10Entry& t =
+      *reinterpret_cast<const Pow10Entry*>(reinterpret_cast<const unsigned char*>(kPow10Table) + s.offset);
+  assert(&t == &pow10_entry(7 - floor_log10_pow2(static_cast<int>(field) - 1023)));
+  assert(s.c == -128 - (static_cast<int>(field) - 1086) - t.binexp);
+  return rounded8_product((bits << 11) | (std::uint64_t{1} << 63), t.hi, s.c, s.exponent, (bits >> 63) != 0, out);
+}
+
 }  // namespace record_detail
 
 // rounded8_quick for subnormals, out of line.
 bool rounded8_subnormal(double v, RoundedRecord& out);
 
-inline bool rounded8_quick(double v, RoundedRecord& out) {
+// rounded8_quick without its look at the exact-path switch, for a caller
+// that looked at it once for a run of values and found it off.
+inline bool rounded8_quick_switch_off(double v, RoundedRecord& out) {
+  assert(!testing::force_exact);
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
   const std::uint64_t field = (bits >> 52) & 0x7ff;
-  if (field - 1 >= 0x7fe || testing::force_exact) return field == 0 && rounded8_subnormal(v, out);
-  return record_detail::rounded8_scaled((bits << 11) | (std::uint64_t{1} << 63), static_cast<int>(field) - 1086,
-                                        (bits >> 63) != 0, out);
+  if (field - 1 >= 0x7fe) return field == 0 && rounded8_subnormal(v, out);
+  return record_detail::rounded8_normal(bits, field, out);
+}
+
+inline bool rounded8_quick(double v, RoundedRecord& out) {
+  return !testing::force_exact && rounded8_quick_switch_off(v, out);
 }
 
 }  // namespace numtext

@@ -104,12 +104,14 @@ inline PairLine pair_line(const PreparedFormat& f) {
 
 // One line of that shape with the values `first` and `second`, straight at
 // dst: the same bytes that the walk over the pieces writes. Returns the end
-// of the line; the whole-word stores may touch 16 bytes past it.
+// of the line; the whole-word stores may touch 16 bytes past it. Only while
+// the exact-path switch is off (straight_lines and emit see to it): the
+// switch is looked at once for a run of lines, not for every field.
 inline char* put_pair_line(char* dst, const PairLine& line, double first, double second) {
-  dst += render_e(first, dst);
+  dst += render_e_switch_off(first, dst);
   std::memcpy(dst, line.between, kShortText);
   dst += line.between_len;
-  dst += render_e(second, dst);
+  dst += render_e_switch_off(second, dst);
   std::memcpy(dst, line.after, kShortText);
   return dst + line.after_len;
 }
@@ -119,7 +121,7 @@ inline char* put_pair_line(char* dst, const PairLine& line, double first, double
 // produced, or -1 when a write failed; a failure stops the format there.
 // The record line's shape, where it fits_direct, is inlined into the caller.
 inline int emit(platform::OutStream& out, const PreparedFormat& f, const Arg* args, int count) {
-  if (f.exponent_pair && fits_direct(out, f, count)) {
+  if (f.exponent_pair && !testing::force_exact && fits_direct(out, f, count)) {
     char* const start = reinterpret_cast<char*>(out.buf + out.len);
     const std::size_t written =
         static_cast<std::size_t>(put_pair_line(start, pair_line(f), args[0].real, args[1].real) - start);
@@ -134,11 +136,12 @@ inline int emit(platform::OutStream& out, const PreparedFormat& f, const Arg* ar
 // now, one after another, at most `most`: each of them starts with the room
 // that fits_direct asks for, since each puts at most direct_advance bytes
 // into the buffer. 0 when f has another shape, when the stream cannot take
-// lines straight, or when the buffer has no room left; emit() then writes
-// the next line the general way. The lines go in with put_pair_line from
-// straight_start(out) on, and straight_end then takes them into the buffer.
+// lines straight, or when the buffer has no room left, and while the
+// exact-path switch is on; emit() then writes the next line the general
+// way. The lines go in with put_pair_line from straight_start(out) on, and
+// straight_end then takes them into the buffer.
 inline std::int32_t straight_lines(const platform::OutStream& out, const PreparedFormat& f, std::int32_t most) {
-  if (!f.exponent_pair || !fits_direct(out, f, f.conversions)) return 0;
+  if (!f.exponent_pair || testing::force_exact || !fits_direct(out, f, f.conversions)) return 0;
   const std::size_t after_first = (out.capacity - out.len - f.direct_room) / f.direct_advance;
   return after_first < static_cast<std::size_t>(most) ? static_cast<std::int32_t>(after_first) + 1 : most;
 }

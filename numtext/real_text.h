@@ -86,7 +86,8 @@ constexpr std::uint32_t exponent_chars(int x) {
 inline constexpr int kShownExponentMin = -324;
 inline constexpr int kShownExponentMax = 309;
 // "e", the sign and the three digits of x (|x| <= 999) in bytes 3 to 7 of a
-// word, where both layouts store them: over the last three digits' word.
+// word, bytes 0 to 2 zero: both layouts store it at column 6 and then the
+// digits over its first three bytes.
 constexpr std::uint64_t exponent_field(int x) { return ('e' | std::uint64_t{exponent_chars(x)} << 8) << 24; }
 
 struct ExponentTable {
@@ -99,29 +100,41 @@ constexpr ExponentTable make_exponent_table() {
 }
 inline constexpr ExponentTable kExponentTable = make_exponent_table();
 
+// exponent_field(x) for the exponent x that a double's text shows, from
+// the table without a check of its range.
+inline std::uint64_t shown_exponent_word(int x) {
+  assert(x >= kShownExponentMin && x <= kShownExponentMax);
+  return kExponentTable.word[x - kShownExponentMin];
+}
+
 // exponent_field(x), from the table for the exponents of doubles.
 inline std::uint64_t exponent_word(int x) {
   assert(x >= -999 && x <= 999);
-  return x >= kShownExponentMin && x <= kShownExponentMax ? kExponentTable.word[x - kShownExponentMin]
-                                                          : exponent_field(x);
+  return x >= kShownExponentMin && x <= kShownExponentMax ? shown_exponent_word(x) : exponent_field(x);
 }
 
 // "%14.7e" of d's digits (below 10^8, 0 for the zero record) and sign, with
-// the shown exponent x.
-inline std::size_t put_14_7_digits(const RoundedRecord& d, int x, char* out) {
+// the shown exponent's field `exponent` (exponent_field).
+inline std::size_t put_14_7_digits(const RoundedRecord& d, std::uint64_t exponent, char* out) {
   out[0] = '-';
   char* const p = out + (d.negative ? 1 : 0);
   const std::uint64_t c = eight_digits(static_cast<std::uint32_t>(d.digits));
-  // d1 "." d2..d7, then d6 d7 d8 "e" and the exponent over the last two.
-  store_word(p, (c & 0xff) | std::uint64_t{'.'} << 8 | (c & ~std::uint64_t{0xff}) << 8);
-  store_word(p + 6, c >> 40 | exponent_word(x));
+  // Overlapping stores, each over the one before, instead of shifting the
+  // digits into place: the exponent field at columns 9 to 13 (its word's
+  // three zero bytes at 6 to 8), then the eight digits at 1 to 8 over those
+  // zeros, then the first digit moved to 0 and the point at 1 over it.
+  // Nothing is touched past column 13.
+  store_word(p + 6, exponent);
+  store_word(p + 1, c);
+  p[0] = static_cast<char>(c);
+  p[1] = '.';
   return d.negative ? 15 : 14;
 }
 
 // "%14.7e" of the record rounded to 8 digits.
 inline std::size_t put_14_7(const RoundedRecord& d, char* out) {
   // x = k - 1, and 0 for the zero record (exponent 0, no digits).
-  return put_14_7_digits(d, d.exponent - (d.digits != 0 ? 1 : 0), out);
+  return put_14_7_digits(d, exponent_word(d.exponent - (d.digits != 0 ? 1 : 0)), out);
 }
 
 }  // namespace text_detail
@@ -134,7 +147,17 @@ std::size_t render_e_slow(double v, char* out);
 // "%14.7e" of v: 14 characters, 15 for a negative value. out needs 16 bytes.
 inline std::size_t render_e(double v, char* out) {
   RoundedRecord d;
-  return rounded8_quick(v, d) ? text_detail::put_14_7_digits(d, d.exponent - 1, out) : render_e_slow(v, out);
+  return rounded8_quick(v, d) ? text_detail::put_14_7_digits(d, text_detail::shown_exponent_word(d.exponent - 1), out)
+                              : render_e_slow(v, out);
+}
+
+// render_e for a caller that looked at the exact-path switch once for a run
+// of values and found it off.
+inline std::size_t render_e_switch_off(double v, char* out) {
+  RoundedRecord d;
+  return rounded8_quick_switch_off(v, d)
+             ? text_detail::put_14_7_digits(d, text_detail::shown_exponent_word(d.exponent - 1), out)
+             : render_e_slow(v, out);
 }
 
 }  // namespace numtext

@@ -280,6 +280,30 @@ TEST(DigitRecord, RoundingTiesAndCarriesAtTheConversionsDigits) {
 // near 5 deciding whether the record carries into ...5 and so the rounding
 // up. Eight random leading digits, exponents over the whole range, the
 // double nearest the text and its neighbours.
+// floor(q log2(10)) by its constant against the exact binary exponents of
+// the table, binexp = floor(q log2(10)) - 127 (2^127 <= T < 2^128), and the
+// table of scales by exponent field, entry by entry, against what the
+// 8-digit rounding works out from the power table for that field.
+TEST(DigitRecord, ScalesByExponentFieldMatchThePowerTable) {
+  namespace rd = numtext::record_detail;
+  for (int q = numtext::kPow10Min; q <= numtext::kPow10Max; ++q) {
+    ASSERT_EQ(numtext::pow10_entry(q).binexp, rd::floor_log2_pow10(q) - 127) << q;
+  }
+  for (int field = 1; field <= 2046; ++field) {
+    SCOPED_TRACE(field);
+    const int e = field - 1086;  // |v| = m 2^e, 2^63 <= m < 2^64
+    const int p8 = 7 - numtext::floor_log10_pow2(e + 63);
+    ASSERT_GE(p8, numtext::kPow10Min);
+    ASSERT_LE(p8, numtext::kPow10Max);
+    const rd::EightScale& s = rd::kEightScales.of[field];
+    ASSERT_EQ(s.offset, static_cast<std::size_t>(p8 - numtext::kPow10Min) * sizeof(numtext::Pow10Entry));
+    ASSERT_EQ(s.exponent, 8 - p8);
+    ASSERT_EQ(s.c, -128 - e - numtext::pow10_entry(p8).binexp);
+    ASSERT_GE(s.c, 35);
+    ASSERT_LE(s.c, 40);
+  }
+}
+
 TEST(DigitRecord, EightDigitsNextToTheirRoundingThresholds) {
   std::mt19937_64 rng(88);
   int sure = 0;

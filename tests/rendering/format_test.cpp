@@ -177,10 +177,18 @@ TEST_F(FileOut, StraightRunsOfLinesMatchLineByLine) {
     }
     platform::close_output(out_);
   }
-  // A format of another shape takes no line straight.
+  // A format of another shape takes no line straight, and neither does the
+  // record line while the exact path is forced: its lines then go the
+  // general way, where every field looks at the switch.
   numtext::PreparedFormat other;
   numtext::prepare(other, "%14.7e\n");
   EXPECT_EQ(numtext::straight_lines(out_, other, 10), 0);
+  ASSERT_TRUE(platform::open_output(out_, path_.c_str()));
+  EXPECT_GT(numtext::straight_lines(out_, line, 10), 0);
+  numtext::testing::force_exact = true;
+  EXPECT_EQ(numtext::straight_lines(out_, line, 10), 0);
+  numtext::testing::force_exact = false;
+  platform::close_output(out_);
 }
 
 TEST_F(FileOut, ImmediateStreamWritesEachMessageAtOnce) {
