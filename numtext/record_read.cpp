@@ -147,6 +147,22 @@ int read_field_general(platform::InFile& in, double& dest) {
   return f.stop;
 }
 
+// The field at `start` from its point on when it may have the shape of
+// "%.16e" (see sixteen_after_point), else as read_value_after_point reads it.
+[[gnu::always_inline]] inline const unsigned char* read_sixteen_value(const unsigned char* start, const unsigned char* point,
+                                                          std::uint64_t integer, int i, std::uint64_t c,
+                                                          double& dest) {
+  const CommonField f = sixteen_after_point(point + 1, integer, c);
+  if (f.stop == nullptr) return read_value_after_point(start, point, integer, i, dest);
+  std::uint64_t bits = 0;
+  if (f.w != 0) {
+    const bool normal = f.q >= kNormalQMin && f.q <= kNormalQMax;
+    if (!normal || !first_look_bits(f.w, f.q, bits)) bits = undecided_bits(f.w, f.q, start, f.stop);
+  }
+  dest = with_sign(bits, *start == '-');
+  return f.stop;
+}
+
 // A field at p (white space skipped) that is not of a common shape with a
 // point: an integer of fewer than 8 digits (a double holds it exactly, its
 // bits at once), else as read_sure_value reads it.
@@ -170,6 +186,7 @@ static_assert(kNormalQMin <= kPlainScale && kPlainScale <= kNormalQMax);
   const PlainField f = read_plain_field(p + ((sign_char == '+') | (sign_char == '-')));
   if (f.stop == nullptr) {
     if (f.point == nullptr) return read_other_value(p, dest);
+    if (f.sixteen) return read_sixteen_value(p, f.point, f.integer, f.i, f.word, dest);
     return read_value_after_point(p, f.point, f.integer, f.i, dest);
   }
   std::uint64_t bits = 0;
