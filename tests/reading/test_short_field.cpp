@@ -282,16 +282,23 @@ TEST(ShortField, StraightRecordsMatchRecordByRecord) {
     attach_exact(straight, text);
     std::vector<double> time(static_cast<std::size_t>(records) + 1);
     std::vector<double> amplitude(static_cast<std::size_t>(records) + 1);
-    const std::int32_t n = numtext::read_straight(straight.in, time.data(), amplitude.data(), records + 1);
+    // The sum starts from a value of its own, so that the amplitudes' order
+    // and each single rounding show in its bits.
+    const double start = 0.1 * static_cast<double>(round);
+    double sum = start;
+    const std::int32_t n = numtext::read_straight(straight.in, time.data(), amplitude.data(), records + 1, sum);
     ExactInput one;
     attach_exact(one, text);
+    double expected_sum = start;
     for (std::int32_t k = 0; k < n; ++k) {
       double t = 0;
       double a = 0;
       ASSERT_EQ(numtext::read_record(one.in, t, a), 2);
       EXPECT_EQ(bits_of(t), bits_of(time[static_cast<std::size_t>(k)]));
       EXPECT_EQ(bits_of(a), bits_of(amplitude[static_cast<std::size_t>(k)]));
+      expected_sum += a;
     }
+    EXPECT_EQ(bits_of(sum), bits_of(expected_sum));
     // Where the straight read stopped, read_record goes on from the same
     // record: its closing white space may be left to it.
     const unsigned char* p = straight.in.pos;
@@ -308,15 +315,18 @@ TEST(ShortField, StraightRecordsMatchRecordByRecord) {
   attach_exact(e, "1.5 2.5\n" + std::string(numtext::kShortFieldReach, ' '));
   double t = 0;
   double a = 0;
+  double sum = 1.0;
   numtext::testing::force_general_scan = true;
-  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1), 0);
+  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1, sum), 0);
   numtext::testing::force_general_scan = false;
   numtext::testing::force_exact = true;
-  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1), 0);
+  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1, sum), 0);
   numtext::testing::force_exact = false;
-  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1), 1);
+  EXPECT_EQ(sum, 1.0);
+  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1, sum), 1);
   EXPECT_EQ(t, 1.5);
   EXPECT_EQ(a, 2.5);
+  EXPECT_EQ(sum, 3.5);
 }
 
 namespace {
@@ -380,7 +390,8 @@ TEST(ShortField, SixteenDigitFieldsAgainstTheExactReference) {
     std::vector<double> amplitude(static_cast<std::size_t>(records));
     std::int32_t n = 0;
     while (n < records) {
-      n += numtext::read_straight(straight.in, time.data() + n, amplitude.data() + n, records - n);
+      double sum = 0.0;
+      n += numtext::read_straight(straight.in, time.data() + n, amplitude.data() + n, records - n, sum);
       if (n < records) {
         ASSERT_EQ(numtext::read_record(straight.in, time[static_cast<std::size_t>(n)],
                                        amplitude[static_cast<std::size_t>(n)]), 2);
