@@ -9,6 +9,7 @@
 
 #include "numtext/common_field.h"
 #include "numtext/decimal_to_double.h"
+#include "numtext/digit_record.h"
 #include "numtext/field_scan.h"
 
 namespace numtext {
@@ -147,16 +148,26 @@ int read_field_general(platform::InFile& in, double& dest) {
   return f.stop;
 }
 
+// read_value_after_point with the integer digits, from the sign to the
+// point, taken again: the caller need not keep their value and count.
+[[gnu::noinline]] const unsigned char* read_value_after_point_again(const unsigned char* start,
+                                                                    const unsigned char* point, double& dest) {
+  const unsigned char* const digits = start + ((*start == '+') | (*start == '-'));
+  std::uint64_t integer = 0;
+  for (const unsigned char* d = digits; d != point; ++d) integer = integer * 10 + (*d - 0x30u);
+  return read_value_after_point(start, point, integer, static_cast<int>(point - digits), dest);
+}
+
 // The field at `start` from its point on when it may have the shape of
 // "%.16e" (see sixteen_after_point), else as read_value_after_point reads it,
 // `fail` where that declines it.
 [[gnu::always_inline]] inline const unsigned char* read_sixteen_value(const unsigned char* start,
                                                                       const unsigned char* point, std::uint64_t integer,
-                                                                      int i, std::uint64_t c, double& dest,
+                                                                      std::uint64_t c, double& dest,
                                                                       const unsigned char* fail) {
   const CommonField f = sixteen_after_point(point + 1, integer, c);
   if (f.stop == nullptr) {
-    const unsigned char* const stop = read_value_after_point(start, point, integer, i, dest);
+    const unsigned char* const stop = read_value_after_point_again(start, point, dest);
     return stop != nullptr ? stop : fail;
   }
   std::uint64_t bits = 0;
@@ -188,18 +199,21 @@ int read_field_general(platform::InFile& in, double& dest) {
 // `fail` (nullptr, or a place the caller stops at anyway, which spares it a
 // test).
 static_assert(kNormalQMin <= kPlainScale && kPlainScale <= kNormalQMax);
+// field_of the plain scale's table entry as a constant: every entry's binexp
+// is floor_log2_pow10(q) - 127 (2^127 <= T < 2^128; a test checks them all).
+inline constexpr int kPlainField = fast_detail::field_of_binexp(record_detail::floor_log2_pow10(kPlainScale) - 127);
 [[gnu::always_inline]] inline const unsigned char* read_common_value(const unsigned char* p, double& dest,
                                                                      const unsigned char* fail) {
   const unsigned sign_char = *p;
   const PlainField f = read_plain_field(p + ((sign_char == '+') | (sign_char == '-')));
   if (f.stop == nullptr) {
-    if (f.sixteen) return read_sixteen_value(p, f.point, f.integer, f.i, f.word, dest, fail);
+    if (f.sixteen) return read_sixteen_value(p, f.point, f.integer, f.word, dest, fail);
     const unsigned char* const stop =
         f.point == nullptr ? read_other_value(p, dest) : read_value_after_point(p, f.point, f.integer, f.i, dest);
     return stop != nullptr ? stop : fail;
   }
   std::uint64_t bits = 0;
-  if (f.w != 0 && !first_look_bits(f.w, kPlainScale, bits)) bits = undecided_bits(f.w, kPlainScale, p, f.stop);
+  if (f.w != 0 && !first_look_bits_with(f.w, kPlainScale, kPlainField, bits)) bits = undecided_bits(f.w, kPlainScale, p, f.stop);
   dest = with_sign(bits, sign_char == '-');
   return f.stop;
 }
