@@ -85,12 +85,14 @@ void BM_read_straight(benchmark::State& state) {
   for (auto _ : state) {
     platform::attach_memory(g_in, reinterpret_cast<const unsigned char*>(t.data()), t.size());
     std::int32_t n = 0;
+    double sum = 0.0;
     while (n < kRecords) {
-      n += numtext::read_straight(g_in, g_time + n, g_amplitude + n, kRecords - n);
+      n += numtext::read_straight(g_in, g_time + n, g_amplitude + n, kRecords - n, sum);
       if (n == kRecords || numtext::read_record(g_in, g_time[n], g_amplitude[n]) != 2) break;
       ++n;
     }
     benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(sum);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * 2 * kRecords);

@@ -141,31 +141,62 @@ inline std::uint32_t four_digits_value(std::uint64_t d, unsigned n) {
 // so w = I 10^8 + F 10^(8 - j) = (I 10^j + F) 10^(8 - j) < 10^15, and the
 // scale is the same for every plain field.
 inline constexpr int kPlainScale = -8;
+// When the first fraction word is all digits after at most 3 integer digits,
+// `sixteen` is set and `word` holds that word less zeros: the field may have
+// the shape of "%.16e" (see sixteen_after_point).
 struct PlainField {
   const unsigned char* stop;
   std::uint64_t w;
   const unsigned char* point;
   std::uint64_t integer;
   int i;
+  bool sixteen;
+  std::uint64_t word;
 };
 [[gnu::always_inline]] inline PlainField read_plain_field(const unsigned char* p) {
   using namespace common_detail;
   const std::uint64_t a = less_zeros(load_word(p));
   const std::uint64_t flags_a = non_digit_flags(a);
-  if (flags_a == 0) return {nullptr, 0, nullptr, 0, 0};
+  if (flags_a == 0) return {nullptr, 0, nullptr, 0, 0, false, 0};
   // One integer digit is the common case ("%.16e", amplitudes of a few
   // units): its value without a product.
   const ShortRun integer = (flags_a & 0xFFFF) == 0x8000 ? ShortRun{1, a & 0xFF} : short_run(a, flags_a);
   const unsigned char* const point = p + integer.n;
-  if (*point != '.') return {nullptr, 0, nullptr, 0, 0};
+  if (*point != '.') return {nullptr, 0, nullptr, 0, 0, false, 0};
   const std::uint64_t c = less_zeros(load_word(point + 1));
   const std::uint64_t flags_c = non_digit_flags(c);
   const unsigned char* const stop = point + 1 + first_flag_byte(flags_c);
   // Eight or more fraction digits, a point alone, or an exponent after it.
   if (flags_c == 0 || stop == p + 1 || (*stop | 0x20) == 'e') {
-    return {nullptr, 0, point, integer.value, static_cast<int>(integer.n)};
+    return {nullptr, 0, point, integer.value, static_cast<int>(integer.n), flags_c == 0 && integer.n <= 3, c};
   }
-  return {stop, integer.value * 100000000 + digit_bytes_value(c & below_first_flag(flags_c)), nullptr, 0, 0};
+  return {stop, integer.value * 100000000 + digit_bytes_value(c & below_first_flag(flags_c)), nullptr, 0, 0, false, 0};
+}
+
+// The shape of "%.16e" from the first fraction digit at p on: exactly 16
+// fraction digits after i <= 3 integer digits whose value is `integer` and a
+// point, then an exponent or the field's end. c, the first fraction word less
+// zeros, is all digits (read_plain_field saw to it); the second word is
+// tested here, and the byte after it must not be a digit. The digits give
+// w = (integer 10^8 + F1) 10^8 + F2 < 10^(i + 16) <= 10^19 (F1, F2 the two
+// words' values, each below 10^8), exact in 64 bits; q = exponent - 16.
+// stop == nullptr for any other field, and for an exponent of 8 digits or
+// more (which read_short_field declines too). The bytes looked at lie within
+// kCommonFieldReach of the sign: sign, 3 digits, point, 16 digits, marker,
+// exponent sign, exponent word (1 + 3 + 1 + 16 + 1 + 1 + 8 = 31).
+[[gnu::always_inline]] inline CommonField sixteen_after_point(const unsigned char* p, std::uint64_t integer,
+                                                              std::uint64_t c) {
+  using namespace common_detail;
+  static_assert(1 + 3 + 1 + 16 + 1 + 1 + 8 <= kCommonFieldReach);
+  static_assert(3 + 16 <= kSummaryDigits);
+  const std::uint64_t d1 = less_zeros(load_word(p + 8));
+  const unsigned next = p[16];
+  if (non_digit_flags(d1) != 0 || digit_of(static_cast<unsigned char>(next)) <= 9) return {nullptr, 0, 0, false};
+  const std::uint64_t w = (integer * 100000000 + digit_bytes_value(c)) * 100000000 + digit_bytes_value(d1);
+  if ((next | 0x20) != 'e') return {p + 16, w, -16, false};
+  std::int64_t exp = 0;
+  const unsigned char* const stop = exponent_at(p + 17, exp);
+  return {stop, w, exp - 16, false};
 }
 
 // An integer of 1 to 7 digits without a point or an exponent at p (its

@@ -9,6 +9,7 @@
 
 #include "numtext/common_field.h"
 #include "numtext/decimal_to_double.h"
+#include "numtext/digit_record.h"
 #include "numtext/field_scan.h"
 
 namespace numtext {
@@ -147,6 +148,37 @@ int read_field_general(platform::InFile& in, double& dest) {
   return f.stop;
 }
 
+// read_value_after_point with the integer digits, from the sign to the
+// point, taken again: the caller need not keep their value and count.
+[[gnu::noinline]] const unsigned char* read_value_after_point_again(const unsigned char* start,
+                                                                    const unsigned char* point, double& dest) {
+  const unsigned char* const digits = start + ((*start == '+') | (*start == '-'));
+  std::uint64_t integer = 0;
+  for (const unsigned char* d = digits; d != point; ++d) integer = integer * 10 + (*d - 0x30u);
+  return read_value_after_point(start, point, integer, static_cast<int>(point - digits), dest);
+}
+
+// The field at `start` from its point on when it may have the shape of
+// "%.16e" (see sixteen_after_point), else as read_value_after_point reads it,
+// `fail` where that declines it.
+[[gnu::always_inline]] inline const unsigned char* read_sixteen_value(const unsigned char* start,
+                                                                      const unsigned char* point, std::uint64_t integer,
+                                                                      std::uint64_t c, double& dest,
+                                                                      const unsigned char* fail) {
+  const CommonField f = sixteen_after_point(point + 1, integer, c);
+  if (f.stop == nullptr) {
+    const unsigned char* const stop = read_value_after_point_again(start, point, dest);
+    return stop != nullptr ? stop : fail;
+  }
+  std::uint64_t bits = 0;
+  if (f.w != 0) {
+    const bool normal = f.q >= kNormalQMin && f.q <= kNormalQMax;
+    if (!normal || !first_look_bits(f.w, f.q, bits)) bits = undecided_bits(f.w, f.q, start, f.stop);
+  }
+  dest = with_sign(bits, *start == '-');
+  return f.stop;
+}
+
 // A field at p (white space skipped) that is not of a common shape with a
 // point: an integer of fewer than 8 digits (a double holds it exactly, its
 // bits at once), else as read_sure_value reads it.
@@ -163,17 +195,25 @@ int read_field_general(platform::InFile& in, double& dest) {
 // A field at p (white space skipped) as read_sure_value reads it: the plain
 // shape here, whose one scale needs no check of its range; the other
 // common shapes after their point by read_value_after_point; any other
-// field by read_other_value.
+// field by read_other_value. Where those decline the field, the answer is
+// `fail` (nullptr, or a place the caller stops at anyway, which spares it a
+// test).
 static_assert(kNormalQMin <= kPlainScale && kPlainScale <= kNormalQMax);
-[[gnu::always_inline]] inline const unsigned char* read_common_value(const unsigned char* p, double& dest) {
+// field_of the plain scale's table entry as a constant: every entry's binexp
+// is floor_log2_pow10(q) - 127 (2^127 <= T < 2^128; a test checks them all).
+inline constexpr int kPlainField = fast_detail::field_of_binexp(record_detail::floor_log2_pow10(kPlainScale) - 127);
+[[gnu::always_inline]] inline const unsigned char* read_common_value(const unsigned char* p, double& dest,
+                                                                     const unsigned char* fail) {
   const unsigned sign_char = *p;
   const PlainField f = read_plain_field(p + ((sign_char == '+') | (sign_char == '-')));
   if (f.stop == nullptr) {
-    if (f.point == nullptr) return read_other_value(p, dest);
-    return read_value_after_point(p, f.point, f.integer, f.i, dest);
+    if (f.sixteen) return read_sixteen_value(p, f.point, f.integer, f.word, dest, fail);
+    const unsigned char* const stop =
+        f.point == nullptr ? read_other_value(p, dest) : read_value_after_point(p, f.point, f.integer, f.i, dest);
+    return stop != nullptr ? stop : fail;
   }
   std::uint64_t bits = 0;
-  if (f.w != 0 && !first_look_bits(f.w, kPlainScale, bits)) bits = undecided_bits(f.w, kPlainScale, p, f.stop);
+  if (f.w != 0 && !first_look_bits_with(f.w, kPlainScale, kPlainField, bits)) bits = undecided_bits(f.w, kPlainScale, p, f.stop);
   dest = with_sign(bits, sign_char == '-');
   return f.stop;
 }
@@ -196,33 +236,43 @@ int read_field(platform::InFile& in, double& dest) { return read_field_here(in, 
 // then reads step by step from its start; the time value that the straight
 // read may have stored for it is then stored again, the same. The closing white space of
 // the last record read may stop at the last place of the straight read, where
-// the next read goes on with it as its leading white space.
-std::int32_t read_straight(platform::InFile& in, double* time, double* amplitude, std::int32_t most) {
+// the next read goes on with it as its leading white space. Each amplitude
+// is added to `sum` as it is stored, record after record.
+std::int32_t read_straight(platform::InFile& in, double* time, double* amplitude, std::int32_t most, double& sum) {
   const unsigned char* p = in.pos;
   if (in.end - p <= kShortFieldReach || testing::force_general_scan || testing::force_exact) return 0;
   // The last place where a short field may begin.
   const unsigned char* const last = in.end - kShortFieldReach;
   p = skip_space_upto(p, last);
-  std::int32_t n = 0;
-  while (n < most && p < last) {
+  double* t = time;
+  double* a = amplitude;
+  double* const t_end = time + most;
+  double s = sum;
+  while (t != t_end && p < last) {
     // p is at the record's first character that is not white space.
-    const unsigned char* q = read_common_value(p, time[n]);
-    if (q == nullptr || q >= last) break;
+    // A time field that ends at `last` or beyond leaves no room for the
+    // amplitude: the straight read stops there as where the field is declined.
+    const unsigned char* q = read_common_value(p, *t, last);
+    if (q >= last) break;
     q = skip_space_upto(q, last);
-    q = read_common_value(q, amplitude[n]);
+    q = read_common_value(q, *a, nullptr);
     if (q == nullptr) break;
+    s += *a;
     // Closing white space: mostly one line end before the next record.
     p = q < last ? skip_space_upto(q, last) : q;
-    ++n;
+    ++t;
+    ++a;
   }
   in.pos = p;
-  return n;
+  sum = s;
+  return static_cast<std::int32_t>(t - time);
 }
 
 // One record straight when it can be, else step by step; the closing white
 // space is then taken whole, into the next block if need be.
 int read_record(platform::InFile& in, double& time, double& amplitude) {
-  if (read_straight(in, &time, &amplitude, 1) == 0) return read_record_carefully(in, time, amplitude);
+  double sum = 0.0;  // not wanted here
+  if (read_straight(in, &time, &amplitude, 1, sum) == 0) return read_record_carefully(in, time, amplitude);
   if (in.end - in.pos <= kShortFieldReach) skip_space(in);
   return 2;
 }

@@ -14,8 +14,9 @@ int read_record(platform::InFile& in, double& time, double& amplitude);
 // Reads records one after another into time[0..] and amplitude[0..], at
 // most `most` of them, as long as each is the common kind that is read
 // straight (two short number fields well inside the buffer) and gives 2.
-// Returns how many; the next record, if any, is for read_record.
-std::int32_t read_straight(platform::InFile& in, double* time, double* amplitude, std::int32_t most);
+// Returns how many; the next record, if any, is for read_record. Adds the
+// amplitude of each record read to `sum` in input order, one addition each.
+std::int32_t read_straight(platform::InFile& in, double* time, double* amplitude, std::int32_t most, double& sum);
 
 // Reads one number field ("%lf"), white space before it included. Returns 1
 // when it was valid and its value was stored into `dest`, 0 when it was not

@@ -40,8 +40,7 @@ bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& ou
     // time, then one the general way.
     std::int32_t n = 0;
     while (n < run.length) {
-      const std::int32_t straight = numtext::read_straight(in, run.time + n, run.amplitude + n, run.length - n);
-      for (const std::int32_t end = n + straight; n < end; ++n) sum += run.amplitude[n];
+      n += numtext::read_straight(in, run.time + n, run.amplitude + n, run.length - n, sum);
       if (n == run.length) break;
       if (numtext::read_record(in, run.time[n], run.amplitude[n]) <= 0) {
         ended = true;

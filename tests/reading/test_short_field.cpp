@@ -11,6 +11,7 @@
 #include "numtext/exact_switch.h"
 #include "numtext/field_scan.h"
 #include "numtext/record_read.h"
+#include "tests/reading/exact_reference.h"
 #include "tests/reading/reading_helpers.h"
 
 using namespace reading_test;
@@ -223,6 +224,14 @@ TEST(ShortField, CommonShapesAtTheirLimits) {
       "4.9406564584124654e-324", "1.7976931348623159e308", "00000001.5",         "0.00000000000000000001",
       "1234567",               "12345678",               "0",                    "-0",
       "+7",                    "7e",                     "7E2",                  "7x",
+      // The shape of "%.16e": 1 to 4 integer digits, 15 to 17 fraction
+      // digits, exponents of 0 to 8 digits, subnormal and overflowing values.
+      "-1.2345678901234567e-05", "1.2345678901234567E+308", "9.9999999999999999e308", "123.4567890123456789e-3",
+      "1234.5678901234567890e1", "1.234567890123456e-05",  "1.23456789012345678e-05", "0.0000000000000000e+00",
+      "-0.0000000000000000e-400", "1.2345678901234567",   "1.2345678901234567e",  "1.2345678901234567e+",
+      "1.2345678901234567e-x",  "1.2345678901234567e1234567", "1.2345678901234567e-12345678",
+      "2.4703282292062327e-324", "2.4703282292062328e-324", "2.2250738585072011e-308", "4.9406564584124654E-324",
+      "1.2345678901234567x",    "1.2345678901234567.5",   "1.2345678901234567e+05.5", "+9.0071992547409930e15",
   };
   for (const std::string& a : fields) {
     for (const std::string& b : {std::string("2.5"), std::string("-1.25e-2"), std::string("3")}) {
@@ -273,16 +282,23 @@ TEST(ShortField, StraightRecordsMatchRecordByRecord) {
     attach_exact(straight, text);
     std::vector<double> time(static_cast<std::size_t>(records) + 1);
     std::vector<double> amplitude(static_cast<std::size_t>(records) + 1);
-    const std::int32_t n = numtext::read_straight(straight.in, time.data(), amplitude.data(), records + 1);
+    // The sum starts from a value of its own, so that the amplitudes' order
+    // and each single rounding show in its bits.
+    const double start = 0.1 * static_cast<double>(round);
+    double sum = start;
+    const std::int32_t n = numtext::read_straight(straight.in, time.data(), amplitude.data(), records + 1, sum);
     ExactInput one;
     attach_exact(one, text);
+    double expected_sum = start;
     for (std::int32_t k = 0; k < n; ++k) {
       double t = 0;
       double a = 0;
       ASSERT_EQ(numtext::read_record(one.in, t, a), 2);
       EXPECT_EQ(bits_of(t), bits_of(time[static_cast<std::size_t>(k)]));
       EXPECT_EQ(bits_of(a), bits_of(amplitude[static_cast<std::size_t>(k)]));
+      expected_sum += a;
     }
+    EXPECT_EQ(bits_of(sum), bits_of(expected_sum));
     // Where the straight read stopped, read_record goes on from the same
     // record: its closing white space may be left to it.
     const unsigned char* p = straight.in.pos;
@@ -299,13 +315,105 @@ TEST(ShortField, StraightRecordsMatchRecordByRecord) {
   attach_exact(e, "1.5 2.5\n" + std::string(numtext::kShortFieldReach, ' '));
   double t = 0;
   double a = 0;
+  double sum = 1.0;
   numtext::testing::force_general_scan = true;
-  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1), 0);
+  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1, sum), 0);
   numtext::testing::force_general_scan = false;
   numtext::testing::force_exact = true;
-  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1), 0);
+  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1, sum), 0);
   numtext::testing::force_exact = false;
-  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1), 1);
+  EXPECT_EQ(sum, 1.0);
+  EXPECT_EQ(numtext::read_straight(e.in, &t, &a, 1, sum), 1);
   EXPECT_EQ(t, 1.5);
   EXPECT_EQ(a, 2.5);
+  EXPECT_EQ(sum, 3.5);
+}
+
+namespace {
+
+// A field of the shape "%.16e" writes: 1 to 3 integer digits, a point, 16
+// fraction digits, and mostly an exponent of 1 to 3 digits with or without a
+// sign. The digits are random or those of a point halfway between two
+// doubles (exact expansion cut to 17 digits, one unit up or down), so that
+// the first look is often unsure; the exponents run over the whole range of
+// doubles, subnormals and overflow included.
+std::string sixteen_digit_field(std::mt19937_64& rng) {
+  std::string digits;
+  std::int64_t place;  // the value is 0.digits * 10^place
+  if (rng() % 4 == 0) {
+    const std::uint64_t m = 1 + rng() % ((std::uint64_t{1} << 53) - 1);
+    const int e = -1075 + static_cast<int>(rng() % 2046);
+    const reference::Decimal half = reference::binary_to_decimal(2 * m + 1, e);
+    digits = half.digits.substr(0, 17);
+    digits.resize(17, '0');
+    place = half.exponent + static_cast<std::int64_t>(half.digits.size());
+    const int step = static_cast<int>(rng() % 3) - 1;  // the last digit one down, kept or one up
+    if (step < 0 && digits.back() != '0') --digits.back();
+    if (step > 0 && digits.back() != '9') ++digits.back();
+  } else {
+    for (int k = 0; k < 17; ++k) digits.push_back(static_cast<char>('0' + rng() % 10));
+    place = -330 + static_cast<std::int64_t>(rng() % 640);
+  }
+  const int integer_digits = 1 + static_cast<int>(rng() % 3);
+  digits.insert(0, static_cast<std::size_t>(integer_digits - 1), '0');
+  std::string text = rng() % 2 != 0 ? "-" : "";
+  text += digits.substr(0, static_cast<std::size_t>(integer_digits)) + "." +
+          digits.substr(static_cast<std::size_t>(integer_digits));
+  const std::int64_t exponent = place - 1;  // after one nonzero-led integer digit
+  if (rng() % 8 != 0 || exponent != 0) {
+    text += "eE"[rng() % 2];
+    if (exponent < 0 || rng() % 2 != 0) text += exponent < 0 ? '-' : '+';
+    text += std::to_string(exponent < 0 ? -exponent : exponent);
+  }
+  return text;
+}
+
+}  // namespace
+
+// Records of two such fields, read straight, against the slow exact
+// reference and against every value forced through the exact path.
+TEST(ShortField, SixteenDigitFieldsAgainstTheExactReference) {
+  std::mt19937_64 rng(16);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> fields;
+    std::string text;
+    const int records = 1 + static_cast<int>(rng() % 20);
+    for (int r = 0; r < 2 * records; ++r) {
+      fields.push_back(sixteen_digit_field(rng));
+      text += fields.back() + (r % 2 == 0 ? " " : "\n");
+    }
+    text.append(numtext::kShortFieldReach, ' ');
+    SCOPED_TRACE(text);
+    ExactInput straight;
+    attach_exact(straight, text);
+    std::vector<double> time(static_cast<std::size_t>(records));
+    std::vector<double> amplitude(static_cast<std::size_t>(records));
+    std::int32_t n = 0;
+    while (n < records) {
+      double sum = 0.0;
+      n += numtext::read_straight(straight.in, time.data() + n, amplitude.data() + n, records - n, sum);
+      if (n < records) {
+        ASSERT_EQ(numtext::read_record(straight.in, time[static_cast<std::size_t>(n)],
+                                       amplitude[static_cast<std::size_t>(n)]), 2);
+        ++n;
+      }
+    }
+    ExactInput exact;
+    attach_exact(exact, text);
+    numtext::testing::force_exact = true;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(records); ++k) {
+      double t = 0;
+      double a = 0;
+      ASSERT_EQ(numtext::read_record(exact.in, t, a), 2);
+      EXPECT_EQ(bits_of(t), bits_of(time[k]));
+      EXPECT_EQ(bits_of(a), bits_of(amplitude[k]));
+      EXPECT_TRUE(reference::is_correct(reference::parse(fields[2 * k]), bits_of(time[k]) & ~(std::uint64_t{1} << 63)))
+          << fields[2 * k];
+      EXPECT_TRUE(reference::is_correct(reference::parse(fields[2 * k + 1]),
+                                        bits_of(amplitude[k]) & ~(std::uint64_t{1} << 63)))
+          << fields[2 * k + 1];
+    }
+    numtext::testing::force_exact = false;
+    if (HasFailure()) return;
+  }
 }
