@@ -113,21 +113,55 @@ inline std::uint64_t exponent_word(int x) {
   return x >= kShownExponentMin && x <= kShownExponentMax ? shown_exponent_word(x) : exponent_field(x);
 }
 
+// The digits of "%14.7e" in groups: D < 10^8 is A 10^6 + B 10^3 + C with
+// A < 100 and B, C < 1000. A is shown as its two digits with the point
+// between them, B and C as three digits each.
+struct DigitGroups {
+  std::uint32_t three[1000];      // n: its three digits in bytes 0 to 2, byte 3 zero
+  std::uint32_t pair_point[100];  // n: n / 10, ".", n % 10 in bytes 0 to 2, byte 3 zero
+};
+constexpr DigitGroups make_digit_groups() {
+  DigitGroups g{};
+  for (std::uint32_t n = 0; n < 1000; ++n) {
+    g.three[n] = ('0' + n / 100) | ('0' + n / 10 % 10) << 8 | ('0' + n % 10) << 16;
+  }
+  for (std::uint32_t n = 0; n < 100; ++n) g.pair_point[n] = ('0' + n / 10) | std::uint32_t{'.'} << 8 | ('0' + n % 10) << 16;
+  return g;
+}
+inline constexpr DigitGroups kDigitGroups = make_digit_groups();
+
+// floor(D / 10^6) for D < 10^8 by a product: M = ceil(2^50 / 10^6) =
+// 1125899907 exceeds 2^50 / 10^6 by e / 10^6 / 2^50 with e = M 10^6 - 2^50
+// = 157376, so D M / 2^50 = D / 10^6 + D e / (10^6 2^50). With D = 10^6 a +
+// r, r <= 10^6 - 1, the floor stays a while r / 10^6 + D e / (10^6 2^50) < 1,
+// which D e < 2^50 makes sure of: D < 7.1 10^9. D M < 2^57.
+constexpr std::uint32_t millions(std::uint32_t d) {
+  assert(d < 100'000'000);
+  return static_cast<std::uint32_t>(std::uint64_t{d} * 1'125'899'907u >> 50);
+}
+// floor(r / 1000) for r < 10^6 the same way: M = ceil(2^30 / 1000) = 1073742,
+// e = M 1000 - 2^30 = 176, r e < 2^30 for r < 6.1 10^6. r M < 2^40.
+constexpr std::uint32_t thousands(std::uint32_t r) {
+  assert(r < 1'000'000);
+  return static_cast<std::uint32_t>(std::uint64_t{r} * 1'073'742u >> 30);
+}
+
 // "%14.7e" of d's digits (below 10^8, 0 for the zero record) and sign, with
 // the shown exponent's field `exponent` (exponent_field).
 inline std::size_t put_14_7_digits(const RoundedRecord& d, std::uint64_t exponent, char* out) {
   out[0] = '-';
   char* const p = out + (d.negative ? 1 : 0);
-  const std::uint64_t c = eight_digits(static_cast<std::uint32_t>(d.digits));
-  // Overlapping stores, each over the one before, instead of shifting the
-  // digits into place: the exponent field at columns 9 to 13 (its word's
-  // three zero bytes at 6 to 8), then the eight digits at 1 to 8 over those
-  // zeros, then the first digit moved to 0 and the point at 1 over it.
-  // Nothing is touched past column 13.
-  store_word(p + 6, exponent);
-  store_word(p + 1, c);
-  p[0] = static_cast<char>(c);
-  p[1] = '.';
+  const std::uint32_t digits = static_cast<std::uint32_t>(d.digits);
+  const std::uint32_t a = millions(digits);
+  const std::uint32_t r = digits - a * 1'000'000;
+  const std::uint32_t b = thousands(r);
+  const std::uint32_t c = r - b * 1000;
+  // Two overlapping stores: "d1.d2", B and two zero bytes at columns 0 to
+  // 7, then C in the three zero bytes of the exponent field's word and the
+  // field itself at columns 6 to 13, over those two zeros. Nothing is
+  // touched past column 13.
+  store_word(p, kDigitGroups.pair_point[a] | std::uint64_t{kDigitGroups.three[b]} << 24);
+  store_word(p + 6, exponent | kDigitGroups.three[c]);
   return d.negative ? 15 : 14;
 }
 

@@ -165,6 +165,66 @@ TEST(RealText, EightDigitsEveryLaneValue) {
   }
 }
 
+TEST(RealText, DigitGroupsAndTheirQuotients) {
+  // Every entry of the group tables, recomputed from its index.
+  const auto& g = numtext::text_detail::kDigitGroups;
+  for (std::uint32_t n = 0; n < 1000; ++n) {
+    const std::string d = digits_by_division(n);
+    const char want[4] = {d[5], d[6], d[7], '\0'};
+    ASSERT_EQ(std::memcmp(&g.three[n], want, 4), 0) << n;
+  }
+  for (std::uint32_t n = 0; n < 100; ++n) {
+    const std::string d = digits_by_division(n);
+    const char want[4] = {d[6], '.', d[7], '\0'};
+    ASSERT_EQ(std::memcmp(&g.pair_point[n], want, 4), 0) << n;
+  }
+  // The quotient by 1000 on every r below 10^6; the one by 10^6 on every
+  // number within 1000 of a multiple of 10^6 (where a product that runs
+  // ahead would first cross into the next quotient), on a stride through
+  // the rest, and, in the long run, on every D below 10^8.
+  for (std::uint32_t r = 0; r < 1'000'000; ++r) ASSERT_EQ(numtext::text_detail::thousands(r), r / 1000) << r;
+  for (std::uint32_t a = 0; a <= 100; ++a) {
+    for (std::uint32_t k = 0; k < 2000; ++k) {
+      const std::uint32_t d = a * 1'000'000 + k - 1000;
+      if (d < 100'000'000) {
+        ASSERT_EQ(numtext::text_detail::millions(d), d / 1'000'000) << d;
+      }
+    }
+  }
+  for (std::uint32_t d = 0; d < 100'000'000; d += 997) ASSERT_EQ(numtext::text_detail::millions(d), d / 1'000'000) << d;
+  const char* v = std::getenv("PLAVENOR_LONG_TESTS");
+  if (v == nullptr || std::strcmp(v, "1") != 0) return;
+  for (std::uint32_t d = 0; d < 100'000'000; ++d) {
+    if (numtext::text_detail::millions(d) != d / 1'000'000) FAIL() << d;
+  }
+}
+
+TEST(RealText, ExponentLayoutAtEveryGroupBorder) {
+  // "%14.7e" puts the digits in groups of 2, 3 and 3; each group at 0, 9
+  // and the values around its carries, with both signs, against the text
+  // by plain division. Nothing past the text is touched.
+  const std::uint32_t groups[] = {0, 1, 9, 10, 99, 100, 101, 499, 500, 998, 999};
+  for (std::uint32_t a : {0u, 1u, 9u, 10u, 11u, 50u, 98u, 99u}) {
+    for (std::uint32_t b : groups) {
+      for (std::uint32_t c : groups) {
+        for (bool negative : {false, true}) {
+          const std::uint32_t d = a * 1'000'000 + b * 1000 + c;
+          char out[32];
+          std::memset(out, '?', sizeof out);
+          const numtext::RoundedRecord r{negative, 5, d};
+          const std::size_t n = numtext::text_detail::put_14_7_digits(r, numtext::text_detail::exponent_field(-7), out);
+          std::string want = negative ? "-" : "";
+          want += digits_by_division(d);
+          want.insert(want.size() - 7, 1, '.');
+          want += "e-007";
+          ASSERT_EQ(std::string(out, n), want) << d;
+          ASSERT_EQ(std::string(out + n, sizeof out - n), std::string(sizeof out - n, '?')) << d;
+        }
+      }
+    }
+  }
+}
+
 // Records with the digit patterns where the layouts differ: plain random
 // digits, few significant digits (trailing zeros), and digits at the
 // rounding borders of 8 and 5 places (carries into a new leading digit,
