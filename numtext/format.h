@@ -90,6 +90,9 @@ struct PairLine {
   char after[kShortText];
   std::size_t between_len;
   std::size_t after_len;
+  // The texts are the record line's own: one blank between the fields, a
+  // blank and the line end after them (put_own_line).
+  bool own_texts;
 };
 
 // The line shape of f (f.exponent_pair).
@@ -99,6 +102,8 @@ inline PairLine pair_line(const PreparedFormat& f) {
   std::memcpy(line.after, f.piece[3].short_text, kShortText);
   line.between_len = f.piece[1].short_len;
   line.after_len = f.piece[3].short_len;
+  line.own_texts = line.between_len == 1 && line.between[0] == ' ' && line.after_len == 3 &&
+                   std::memcmp(line.after, " \r\n", 3) == 0;
   return line;
 }
 
@@ -114,6 +119,18 @@ inline char* put_pair_line(char* dst, const PairLine& line, double first, double
   dst += render_e_switch_off(second, dst);
   std::memcpy(dst, line.after, kShortText);
   return dst + line.after_len;
+}
+
+// put_pair_line for a line with the record line's own texts (own_texts),
+// which are stored as constants: the blank as one byte, the blank and the
+// line end as one 4-byte word. The same bytes, and no more past the end.
+inline char* put_own_line(char* dst, double first, double second) {
+  dst += render_e_switch_off(first, dst);
+  *dst++ = ' ';
+  dst += render_e_switch_off(second, dst);
+  constexpr std::uint32_t kAfter = ' ' | '\r' << 8 | '\n' << 16;
+  std::memcpy(dst, &kAfter, sizeof kAfter);
+  return dst + 3;
 }
 
 // Writes a prepared format with `args` (taken in order) into `out` and ends

@@ -79,8 +79,11 @@ bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& ou
         continue;
       }
       char* dst = numtext::straight_start(out);
-      for (const std::int32_t end = i + lines; i < end; ++i) {
-        dst = numtext::put_pair_line(dst, line, run.time[i], run.amplitude[i] - mean);
+      const std::int32_t end = i + lines;
+      if (line.own_texts) {  // the texts as constants
+        for (; i < end; ++i) dst = numtext::put_own_line(dst, run.time[i], run.amplitude[i] - mean);
+      } else {
+        for (; i < end; ++i) dst = numtext::put_pair_line(dst, line, run.time[i], run.amplitude[i] - mean);
       }
       numtext::straight_end(out, dst);
     }

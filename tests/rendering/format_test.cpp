@@ -191,6 +191,41 @@ TEST_F(FileOut, StraightRunsOfLinesMatchLineByLine) {
   platform::close_output(out_);
 }
 
+// The record line's own texts go in as constants: only that line's texts
+// are taken for them, and the bytes are those of the general pair line,
+// with one byte at most touched past the line's end.
+TEST(PairLine, OwnTextsOnlyForTheRecordLineAndTheSameBytes) {
+  struct ShapeCase {
+    const char* format;
+    bool own;
+  };
+  const ShapeCase shapes[] = {{"%14.7e %14.7e \n", true},   {"%14.7e  %14.7e \n", false},
+                              {"%14.7e %14.7e\n", false},    {"%14.7e %14.7e  \n", false},
+                              {"%14.7e\t%14.7e \n", false}, {"%14.7e %14.7e \r", false}};
+  for (const ShapeCase& c : shapes) {
+    numtext::PreparedFormat f;
+    numtext::prepare(f, c.format);
+    ASSERT_TRUE(f.exponent_pair) << c.format;
+    EXPECT_EQ(numtext::pair_line(f).own_texts, c.own) << c.format;
+  }
+  numtext::PreparedFormat f;
+  numtext::prepare(f, "%14.7e %14.7e \n");
+  const numtext::PairLine line = numtext::pair_line(f);
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 20000; ++i) {
+    const double first = std::bit_cast<double>(rng());
+    const double second = i % 2 == 0 ? -std::bit_cast<double>(rng()) : static_cast<double>(rng() % 1000) / 8.0;
+    char own[64];
+    char pair[64];
+    std::memset(own, '?', sizeof own);
+    std::memset(pair, '?', sizeof pair);
+    const std::size_t n = static_cast<std::size_t>(numtext::put_own_line(own, first, second) - own);
+    const std::size_t m = static_cast<std::size_t>(numtext::put_pair_line(pair, line, first, second) - pair);
+    ASSERT_EQ(std::string(own, n), std::string(pair, m)) << first << " " << second;
+    ASSERT_EQ(own[n + 1], '?');
+  }
+}
+
 TEST_F(FileOut, ImmediateStreamWritesEachMessageAtOnce) {
   out_.immediate = true;
   numtext::format(out_, "\n mean = %14.5g \n", {real_arg(-0.001)});
