@@ -361,43 +361,55 @@ inline bool rounded8_scaled(std::uint64_t m, int e, bool negative, RoundedRecord
 constexpr int floor_log2_pow10(int q) { return (q * 1741647) >> 19; }
 
 // What rounded8_scaled works out from a normal double's exponent field,
-// looked up by the field instead: where the entry of 10^p8 stands in the
-// table (in bytes, below 2^16 for the 683 entries of 24 bytes), the shift
-// c and the exponent 8 - p8 (from -322 to 309). The table entry's binexp
-// is floor_log2_pow10(p8) - 127, so c = -128 - e - binexp = -1 - e -
-// floor_log2_pow10(p8) with e = field - 1086.
+// looked up by the double's top 12 bits (its sign and exponent field)
+// instead: where the entry of 10^p8 stands in the table (in bytes, below
+// 2^16 for the 683 entries of 24 bytes), the shift c and the exponent 8 -
+// p8 (from -322 to 309), the sign, and that exponent less 1 plus
+// kShownBias, which counts the exponents a text shows from 0 up. The table
+// entry's binexp is floor_log2_pow10(p8) - 127, so c = -128 - e - binexp =
+// -1 - e - floor_log2_pow10(p8) with e = field - 1086. c is 0 for the
+// fields that are not a normal double's (0 and 2047).
+inline constexpr int kShownBias = 323;  // the shown exponent -324 at 0
 struct EightScale {
   std::uint16_t offset;
   std::int16_t exponent;
   std::uint8_t c;
-  std::uint8_t unused[3];  // 8 bytes an entry: found by one scaled index
+  bool negative;
+  std::uint16_t shown_at;  // exponent + kShownBias: 1 to 632
 };
-static_assert(sizeof(EightScale) == 8);
+static_assert(sizeof(EightScale) == 8);  // found by one scaled index
 struct EightScaleTable {
-  EightScale of[2047];  // field 0 (zeros, subnormals) unused, 2047 (non-finite) too
+  EightScale of[4096];
 };
 constexpr EightScaleTable make_eight_scales() {
   EightScaleTable table{};
-  for (int field = 1; field <= 2046; ++field) {
+  for (int top = 0; top < 4096; ++top) {
+    const int field = top & 0x7ff;
+    if (field == 0 || field == 0x7ff) continue;
     const int e = field - 1086;
     const int p8 = 7 - floor_log10_pow2(e + 63);
-    table.of[field].offset = static_cast<std::uint16_t>((p8 - kPow10Min) * static_cast<int>(sizeof(Pow10Entry)));
-    table.of[field].exponent = static_cast<std::int16_t>(8 - p8);
-    table.of[field].c = static_cast<std::uint8_t>(-1 - e - floor_log2_pow10(p8));
+    EightScale& s = table.of[top];
+    s.offset = static_cast<std::uint16_t>((p8 - kPow10Min) * static_cast<int>(sizeof(Pow10Entry)));
+    s.exponent = static_cast<std::int16_t>(8 - p8);
+    s.c = static_cast<std::uint8_t>(-1 - e - floor_log2_pow10(p8));
+    s.negative = (top >> 11) != 0;
+    s.shown_at = static_cast<std::uint16_t>(8 - p8 + kShownBias);
   }
   return table;
 }
 static_assert(kPow10Count * sizeof(Pow10Entry) <= 0x10000);
 inline constexpr EightScaleTable kEightScales = make_eight_scales();
 
-// rounded8_quick for a normal double's bits (field 1 to 2046).
-inline bool rounded8_normal(std::uint64_t bits, std::uint64_t field, RoundedRecord& out) {
-  const EightScale& s = kEightScales.of[field];
+// rounded8_product for a normal double's bits and their entry s (c != 0),
+// with the exponent given as `exponent`: s.exponent, or s.shown_at to have
+// the result's exponent carry kShownBias (and less 1) with it.
+inline bool rounded8_normal(std::uint64_t bits, const EightScale& s, int exponent, RoundedRecord& out) {
   const Pow10Entry& t =
       *reinterpret_cast<const Pow10Entry*>(reinterpret_cast<const unsigned char*>(kPow10Table) + s.offset);
-  assert(&t == &pow10_entry(7 - floor_log10_pow2(static_cast<int>(field) - 1023)));
-  assert(s.c == -128 - (static_cast<int>(field) - 1086) - t.binexp);
-  return rounded8_product((bits << 11) | (std::uint64_t{1} << 63), t.hi, s.c, s.exponent, (bits >> 63) != 0, out);
+  assert(s.c != 0);
+  assert(&t == &pow10_entry(7 - floor_log10_pow2(static_cast<int>(bits >> 52 & 0x7ff) - 1023)));
+  assert(s.c == -128 - (static_cast<int>(bits >> 52 & 0x7ff) - 1086) - t.binexp);
+  return rounded8_product((bits << 11) | (std::uint64_t{1} << 63), t.hi, s.c, exponent, s.negative, out);
 }
 
 }  // namespace record_detail
@@ -410,9 +422,9 @@ bool rounded8_subnormal(double v, RoundedRecord& out);
 inline bool rounded8_quick_switch_off(double v, RoundedRecord& out) {
   assert(!testing::force_exact);
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-  const std::uint64_t field = (bits >> 52) & 0x7ff;
-  if (field - 1 >= 0x7fe) return field == 0 && rounded8_subnormal(v, out);
-  return record_detail::rounded8_normal(bits, field, out);
+  const record_detail::EightScale& s = record_detail::kEightScales.of[bits >> 52];
+  if (s.c == 0) return (bits >> 52 & 0x7ff) == 0 && rounded8_subnormal(v, out);
+  return record_detail::rounded8_normal(bits, s, s.exponent, out);
 }
 
 inline bool rounded8_quick(double v, RoundedRecord& out) {

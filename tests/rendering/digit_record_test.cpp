@@ -289,18 +289,29 @@ TEST(DigitRecord, ScalesByExponentFieldMatchThePowerTable) {
   for (int q = numtext::kPow10Min; q <= numtext::kPow10Max; ++q) {
     ASSERT_EQ(numtext::pow10_entry(q).binexp, rd::floor_log2_pow10(q) - 127) << q;
   }
-  for (int field = 1; field <= 2046; ++field) {
-    SCOPED_TRACE(field);
+  for (int top = 0; top < 4096; ++top) {  // the sign bit and the exponent field
+    SCOPED_TRACE(top);
+    const int field = top & 0x7ff;
+    const rd::EightScale& s = rd::kEightScales.of[top];
+    if (field == 0 || field == 0x7ff) {
+      ASSERT_EQ(s.c, 0);  // not a normal double: the quick path declines
+      continue;
+    }
     const int e = field - 1086;  // |v| = m 2^e, 2^63 <= m < 2^64
     const int p8 = 7 - numtext::floor_log10_pow2(e + 63);
     ASSERT_GE(p8, numtext::kPow10Min);
     ASSERT_LE(p8, numtext::kPow10Max);
-    const rd::EightScale& s = rd::kEightScales.of[field];
     ASSERT_EQ(s.offset, static_cast<std::size_t>(p8 - numtext::kPow10Min) * sizeof(numtext::Pow10Entry));
     ASSERT_EQ(s.exponent, 8 - p8);
     ASSERT_EQ(s.c, -128 - e - numtext::pow10_entry(p8).binexp);
     ASSERT_GE(s.c, 35);
     ASSERT_LE(s.c, 40);
+    ASSERT_EQ(s.negative, top >= 2048);
+    // The shown exponent 8 - p8 - 1 counted from -324, and room for the one
+    // more that a wide scaled value or a carry adds.
+    ASSERT_EQ(s.shown_at, 8 - p8 - 1 + 324);
+    ASSERT_GE(s.shown_at, 0);
+    ASSERT_LE(s.shown_at + 1, 309 + 324);
   }
 }
 
