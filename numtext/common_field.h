@@ -190,10 +190,28 @@ struct PlainField {
   static_assert(1 + 3 + 1 + 16 + 1 + 1 + 8 <= kCommonFieldReach);
   static_assert(3 + 16 <= kSummaryDigits);
   const std::uint64_t d1 = less_zeros(load_word(p + 8));
-  const unsigned next = p[16];
+  // The marker, the exponent's sign, its first two digits and the byte after them.
+  const std::uint64_t tail = load_word(p + 16);
+  const unsigned next = static_cast<unsigned char>(tail);
   if (non_digit_flags(d1) != 0 || digit_of(static_cast<unsigned char>(next)) <= 9) return {nullptr, 0, 0, false};
   const std::uint64_t w = (integer * 100000000 + digit_bytes_value(c)) * 100000000 + digit_bytes_value(d1);
   if ((next | 0x20) != 'e') return {p + 16, w, -16, false};
+  // The exponents "%.16e" writes: a sign and two digits, or three from 100
+  // on, their value straight from the word; any other exponent is read in
+  // general. The sign byte is left out of the subtraction, where it would
+  // borrow from the digits; less '+', it is 0 for '+', 2 for '-' (so the
+  // exponent is value * (1 - sign)) and anything else for any other byte.
+  const std::int64_t sign = static_cast<std::int64_t>((tail >> 8) & 0xFF) - '+';
+  const std::uint64_t e = less_zeros(tail >> 16);
+  const std::uint64_t flags = non_digit_flags(e);
+  if ((flags & 0xFFFFFF) == 0x800000 && (sign & ~std::int64_t{2}) == 0) {
+    const std::int64_t value = static_cast<std::int64_t>((e & 0xFF) * 10 + ((e >> 8) & 0xFF));
+    return {p + 20, w, value * (1 - sign) - 16, false};
+  }
+  if ((flags & 0xFFFFFFFF) == 0x80000000 && (sign & ~std::int64_t{2}) == 0) {
+    const std::int64_t value = static_cast<std::int64_t>((e & 0xFF) * 100 + ((e >> 8) & 0xFF) * 10 + ((e >> 16) & 0xFF));
+    return {p + 21, w, value * (1 - sign) - 16, false};
+  }
   std::int64_t exp = 0;
   const unsigned char* const stop = exponent_at(p + 17, exp);
   return {stop, w, exp - 16, false};
