@@ -4,6 +4,7 @@
 // They take exactly the characters that scan_field takes; any other shape is
 // left to read_short_field.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "numtext/field_scan.h"
@@ -37,7 +38,10 @@ using namespace scan_detail;
 // down 7 places and taking one gives 2^(8n) - 1.
 inline std::uint64_t below_first_flag(std::uint64_t flags) { return ((flags & (0 - flags)) >> 7) - 1; }
 
-inline int first_flag_byte(std::uint64_t flags) { return std::countr_zero(flags) / 8; }
+// Unsigned and as wide as a pointer, so that it adds to one as it is.
+inline std::size_t first_flag_byte(std::uint64_t flags) {
+  return static_cast<std::size_t>(static_cast<unsigned>(std::countr_zero(flags)) / 8);
+}
 
 // The run of digits at the start of d (less zeros), whose flags are not zero:
 // its length, and its value without a product when it is empty, as it is at
@@ -159,15 +163,23 @@ struct PlainField {
   const std::uint64_t flags_a = non_digit_flags(a);
   if (flags_a == 0) return {nullptr, 0, nullptr, 0, 0, false, 0};
   // One integer digit is the common case ("%.16e", amplitudes of a few
-  // units): its value without a product.
-  const ShortRun integer = (flags_a & 0xFFFF) == 0x8000 ? ShortRun{1, a & 0xFF} : short_run(a, flags_a);
+  // units): its value without a product; up to four (times of a run) by
+  // four_digits_value, more by their whole word.
+  ShortRun integer{1, a & 0xFF};
+  if ((flags_a & 0xFFFF) != 0x8000) {
+    const unsigned n = static_cast<unsigned>(first_flag_byte(flags_a));
+    // No integer digit: a field such as ".5" is read in the other shapes,
+    // which see to a point alone; every plain field has a digit before its stop.
+    if (n == 0) return {nullptr, 0, *p == '.' ? p : nullptr, 0, 0, false, 0};
+    integer = n <= 4 ? ShortRun{n, four_digits_value(a, n)} : short_run(a, flags_a);
+  }
   const unsigned char* const point = p + integer.n;
   if (*point != '.') return {nullptr, 0, nullptr, 0, 0, false, 0};
   const std::uint64_t c = less_zeros(load_word(point + 1));
   const std::uint64_t flags_c = non_digit_flags(c);
   const unsigned char* const stop = point + 1 + first_flag_byte(flags_c);
-  // Eight or more fraction digits, a point alone, or an exponent after it.
-  if (flags_c == 0 || stop == p + 1 || (*stop | 0x20) == 'e') {
+  // Eight or more fraction digits, or an exponent after them.
+  if (flags_c == 0 || (*stop | 0x20) == 'e') {
     return {nullptr, 0, point, integer.value, static_cast<int>(integer.n), flags_c == 0 && integer.n <= 3, c};
   }
   return {stop, integer.value * 100000000 + digit_bytes_value(c & below_first_flag(flags_c)), nullptr, 0, 0, false, 0};
