@@ -2,9 +2,16 @@
 
 #include <cstdlib>
 
+#include "platform/large_pages.h"
+
 namespace tool {
 
 SampleStore g_store;
+
+void prepare_store() {
+  platform::prefer_large_pages(g_store.time, sizeof g_store.time);
+  platform::prefer_large_pages(g_store.amplitude, sizeof g_store.amplitude);
+}
 
 bool grow_for(std::int32_t index) {
   if (index == INT32_MAX) return false;  // the count could not hold one more

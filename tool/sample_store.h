@@ -27,6 +27,10 @@ struct SampleStore {
 
 extern SampleStore g_store;
 
+// Asks for large pages under the static arrays, which a long input fills
+// front to back; their contents stay as they are.
+void prepare_store();
+
 // Adds the block that holds entry `index`, the first entry past the ones
 // that exist. Returns false when memory or the 32-bit count runs out.
 bool grow_for(std::int32_t index);
