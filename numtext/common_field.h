@@ -213,6 +213,9 @@ struct PlainField {
   // general. The sign byte is left out of the subtraction, where it would
   // borrow from the digits; less '+', it is 0 for '+', 2 for '-' (so the
   // exponent is value * (1 - sign)) and anything else for any other byte.
+  // Each length has its own test and sum: one test of the length and
+  // four_digits_value, with its shift by the length, cost about 35
+  // instructions more a "%.16e" record.
   const std::int64_t sign = static_cast<std::int64_t>((tail >> 8) & 0xFF) - '+';
   const std::uint64_t e = less_zeros(tail >> 16);
   const std::uint64_t flags = non_digit_flags(e);
