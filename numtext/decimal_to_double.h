@@ -1,6 +1,7 @@
 // The number conversion: the text of a valid number field to a double.
 // Nearest double; exactly halfway goes toward zero; sign applied last. The
-// result is built from bits and never depends on the FPU's modes.
+// result is built from bits, except for the plain quotient (see there), one
+// division that has no halfway case.
 #pragma once
 #include "numtext/exact_switch.h"
 #include <cassert>
@@ -174,6 +175,22 @@ inline std::uint64_t summary_bits(std::uint64_t w, std::int64_t q, const unsigne
   std::uint64_t bits = 0;
   if (testing::force_exact || !fast_decimal_bits(w, q, bits)) bits = exact_decimal_bits(text, len);
   return bits;
+}
+
+// w * 10^-8 for 0 <= w < kPlainQuotientLimit, as one IEEE division w / 10^8.
+// Both operands are doubles exactly (w < 10^15 < 2^53, 10^8 < 2^53), so the
+// quotient is the nearest double to the true value in the default rounding
+// mode, which the process never leaves (an x87 unit, where doubles are
+// computed by one, is set to 53 bits at start-up). Which neighbour a tie
+// goes to never matters, because there is no tie: a point halfway between
+// two doubles is a dyadic rational, and w / 10^8 = w / (2^8 5^8) is one only
+// when 5^8 divides w; it is then (w / 5^8) / 2^8 with w / 5^8 < 10^15 / 5^8
+// < 2^32, itself a double. A nonzero w gives at least 10^-8, a normal double.
+inline constexpr std::uint64_t kPlainQuotientLimit = 1000000000000000;  // 10^15
+static_assert(kPlainQuotientLimit <= std::uint64_t{1} << 53);
+inline double plain_quotient(std::uint64_t w) {
+  assert(w < kPlainQuotientLimit);
+  return static_cast<double>(static_cast<std::int64_t>(w)) / 100000000.0;
 }
 
 inline double with_sign(std::uint64_t bits, bool negative) {

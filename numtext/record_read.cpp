@@ -9,7 +9,6 @@
 
 #include "numtext/common_field.h"
 #include "numtext/decimal_to_double.h"
-#include "numtext/digit_record.h"
 #include "numtext/field_scan.h"
 
 namespace numtext {
@@ -193,15 +192,12 @@ int read_field_general(platform::InFile& in, double& dest) {
 }
 
 // A field at p (white space skipped) as read_sure_value reads it: the plain
-// shape here, whose one scale needs no check of its range; the other
-// common shapes after their point by read_value_after_point; any other
-// field by read_other_value. Where those decline the field, the answer is
-// `fail` (nullptr, or a place the caller stops at anyway, which spares it a
-// test).
-static_assert(kNormalQMin <= kPlainScale && kPlainScale <= kNormalQMax);
-// field_of the plain scale's table entry as a constant: every entry's binexp
-// is floor_log2_pow10(q) - 127 (2^127 <= T < 2^128; a test checks them all).
-inline constexpr int kPlainField = fast_detail::field_of_binexp(record_detail::floor_log2_pow10(kPlainScale) - 127);
+// shape here, its value w * 10^-8 (w < 10^15) the plain quotient, exact
+// without a look at the rounding; the other common shapes after their point
+// by read_value_after_point; any other field by read_other_value. Where
+// those decline the field, the answer is `fail` (nullptr, or a place the
+// caller stops at anyway, which spares it a test).
+static_assert(kPlainScale == -8);
 [[gnu::always_inline]] inline const unsigned char* read_common_value(const unsigned char* p, double& dest,
                                                                      const unsigned char* fail) {
   const unsigned sign_char = *p;
@@ -212,9 +208,7 @@ inline constexpr int kPlainField = fast_detail::field_of_binexp(record_detail::f
         f.point == nullptr ? read_other_value(p, dest) : read_value_after_point(p, f.point, f.integer, f.i, dest);
     return stop != nullptr ? stop : fail;
   }
-  std::uint64_t bits = 0;
-  if (f.w != 0 && !first_look_bits_with(f.w, kPlainScale, kPlainField, bits)) bits = undecided_bits(f.w, kPlainScale, p, f.stop);
-  dest = with_sign(bits, sign_char == '-');
+  dest = with_sign(std::bit_cast<std::uint64_t>(plain_quotient(f.w)), sign_char == '-');
   return f.stop;
 }
 

@@ -424,3 +424,33 @@ TEST(Conversion, SubnormalEdgesAndHalfwayPoints) {
   }
   EXPECT_EQ(checked(cut_to(reference::binary_to_decimal(1, -1075), 19)), 0u);
 }
+
+// The plain quotient w / 10^8 against the exact path over its whole range
+// w < 10^15: every w below 20,000, random w of every length, the multiples of
+// 5^8 (whose values are short binary fractions, where a wrong rounding
+// of a tie would show) with their neighbours, and the top of the range.
+TEST(Conversion, PlainQuotientIsTheExactConversion) {
+  std::vector<std::uint64_t> ws;
+  for (std::uint64_t w = 0; w < 20000; ++w) ws.push_back(w);
+  std::mt19937_64 rng(8);
+  const std::uint64_t pow5 = power_of_five(8);
+  const int count = long_tests() ? 1000000 : 20000;
+  for (int i = 0; i < count; ++i) {
+    ws.push_back((rng() % numtext::kPlainQuotientLimit) >> (rng() % 50));
+    const std::uint64_t m = 1 + rng() % ((numtext::kPlainQuotientLimit - 1) / pow5);
+    for (std::uint64_t v : {m * pow5 - 1, m * pow5, m * pow5 + 1}) ws.push_back(v);
+  }
+  for (std::uint64_t d = 1; d <= 1000; ++d) ws.push_back(numtext::kPlainQuotientLimit - d);
+  for (std::uint64_t w : ws) {
+    if (w >= numtext::kPlainQuotientLimit) continue;
+    const std::string text = std::to_string(w) + "e-8";
+    const std::uint64_t bits = bits_of(numtext::plain_quotient(w));
+    ASSERT_EQ(bits, convert(text, true)) << text;
+  }
+  // The reference's own judgement on a few, ties and their neighbours among them.
+  for (std::size_t k = 0; k < ws.size(); k += 97) {
+    if (ws[k] >= numtext::kPlainQuotientLimit) continue;
+    const std::string text = std::to_string(ws[k]) + "e-8";
+    EXPECT_TRUE(reference::is_correct(reference::parse(text), bits_of(numtext::plain_quotient(ws[k])))) << text;
+  }
+}
