@@ -54,15 +54,6 @@ bool special_record(double v, DigitRecord& r) {
 
 }  // namespace
 
-bool rounded8_subnormal(double v, RoundedRecord& out) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if ((bits >> 52 & 0x7ff) != 0 || fraction == 0 || testing::force_exact) return false;
-  // |v| = fraction 2^-1074 = m 2^e with the fraction's top bit moved to bit 63.
-  const int lead = std::countl_zero(fraction);
-  return record_detail::rounded8_scaled(fraction << lead, -1074 - lead, (bits >> 63) != 0, out);
-}
-
 void digit_record_exact(double v, DigitRecord& r) { exact_record(record_detail::decompose(v), r); }
 
 void digit_record_slow(double v, DigitRecord& r) {

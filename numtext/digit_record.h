@@ -346,23 +346,16 @@ inline bool rounded8_product(std::uint64_t m, std::uint64_t hi, int c, int expon
   return true;
 }
 
-// rounded8_quick for |v| = m 2^e, 2^63 <= m < 2^64.
-inline bool rounded8_scaled(std::uint64_t m, int e, bool negative, RoundedRecord& out) {
-  const int p8 = 7 - floor_log10_pow2(e + 63);
-  assert(p8 >= kEightScaleMin && p8 <= kEightScaleMax);
-  const Pow10Entry& t = pow10_entry(p8);
-  return rounded8_product(m, t.hi, -128 - e - t.binexp, 8 - p8, negative, out);
-}
-
 // floor(q log2(10)) for |q| <= 400: 1741647 / 2^19 is below log2(10) by less
 // than 7.1e-8, so over |q| <= 400 the error stays under 2.9e-5, nearer than
 // any non-zero q brings q log2(10) to an integer (a test checks every q of
 // the table against its entries' exponents, which are this less 127).
 constexpr int floor_log2_pow10(int q) { return (q * 1741647) >> 19; }
 
-// What rounded8_scaled works out from a normal double's exponent field,
-// looked up by the double's top 12 bits (its sign and exponent field)
-// instead: where the entry of 10^p8 stands in the table (in bytes, below
+// What rounded8_product needs for |v| = m 2^e, 2^63 <= m < 2^64, worked out
+// from e at compile time: the scale p8 = 7 - floor_log10_pow2(e + 63) of the
+// table entry, and for a normal double looked up by its top 12 bits (its
+// sign and exponent field): where the entry of 10^p8 stands in the table (in bytes, below
 // 2^16 for the 683 entries of 24 bytes), the shift c and the exponent 8 -
 // p8 (from -322 to 309), the sign, and that exponent less 1 plus
 // kShownBias, which counts the exponents a text shows from 0 up. The table
@@ -375,30 +368,49 @@ struct EightScale {
   std::int16_t exponent;
   std::uint8_t c;
   bool negative;
-  std::uint16_t shown_at;  // exponent + kShownBias: 1 to 632
+  std::uint16_t shown_at;  // exponent + kShownBias: 1 to 632, subnormals 0 to 16
 };
 static_assert(sizeof(EightScale) == 8);  // found by one scaled index
 struct EightScaleTable {
   EightScale of[4096];
 };
+// The scale of |v| = m 2^e, 2^63 <= m < 2^64. A p8 outside the table does
+// not compile: the throw is not a constant expression.
+constexpr EightScale eight_scale_of(int e, bool negative) {
+  const int p8 = 7 - floor_log10_pow2(e + 63);
+  if (p8 < kEightScaleMin || p8 > kEightScaleMax) throw "a scale outside the table";
+  EightScale s{};
+  s.offset = static_cast<std::uint16_t>((p8 - kPow10Min) * static_cast<int>(sizeof(Pow10Entry)));
+  s.exponent = static_cast<std::int16_t>(8 - p8);
+  s.c = static_cast<std::uint8_t>(-1 - e - floor_log2_pow10(p8));
+  s.negative = negative;
+  s.shown_at = static_cast<std::uint16_t>(8 - p8 + kShownBias);
+  return s;
+}
 constexpr EightScaleTable make_eight_scales() {
   EightScaleTable table{};
   for (int top = 0; top < 4096; ++top) {
     const int field = top & 0x7ff;
     if (field == 0 || field == 0x7ff) continue;
-    const int e = field - 1086;
-    const int p8 = 7 - floor_log10_pow2(e + 63);
-    EightScale& s = table.of[top];
-    s.offset = static_cast<std::uint16_t>((p8 - kPow10Min) * static_cast<int>(sizeof(Pow10Entry)));
-    s.exponent = static_cast<std::int16_t>(8 - p8);
-    s.c = static_cast<std::uint8_t>(-1 - e - floor_log2_pow10(p8));
-    s.negative = (top >> 11) != 0;
-    s.shown_at = static_cast<std::uint16_t>(8 - p8 + kShownBias);
+    table.of[top] = eight_scale_of(field - 1086, (top >> 11) != 0);
   }
   return table;
 }
-static_assert(kPow10Count * sizeof(Pow10Entry) <= 0x10000);
 inline constexpr EightScaleTable kEightScales = make_eight_scales();
+
+// The same for a subnormal, |v| = f 2^-1074 with 0 < f < 2^52, looked up by
+// the count of leading zeros of f (12 to 63; the entries below 12 are
+// unused, c = 0): m = f moved up by that count, e = -1074 less it. The
+// shown exponents reach down to -324 (shown_at 0); the sign is the caller's.
+struct SubnormalScaleTable {
+  EightScale of[64];
+};
+constexpr SubnormalScaleTable make_subnormal_scales() {
+  SubnormalScaleTable table{};
+  for (int lead = 12; lead < 64; ++lead) table.of[lead] = eight_scale_of(-1074 - lead, false);
+  return table;
+}
+inline constexpr SubnormalScaleTable kSubnormalScales = make_subnormal_scales();
 
 // rounded8_product for a normal double's bits and their entry s (c != 0),
 // with the exponent given as `exponent`: s.exponent, or s.shown_at to have
@@ -412,10 +424,28 @@ inline bool rounded8_normal(std::uint64_t bits, const EightScale& s, int exponen
   return rounded8_product((bits << 11) | (std::uint64_t{1} << 63), t.hi, s.c, exponent, s.negative, out);
 }
 
-}  // namespace record_detail
+// The entry of kSubnormalScales for a subnormal double's fraction f (not 0).
+inline const EightScale& subnormal_scale(std::uint64_t f) {
+  assert(f != 0 && f < (std::uint64_t{1} << 52));
+  return kSubnormalScales.of[std::countl_zero(f)];
+}
 
-// rounded8_quick for subnormals, out of line.
-bool rounded8_subnormal(double v, RoundedRecord& out);
+// rounded8_product for a subnormal double's fraction f (not 0), its sign and
+// its entry s = subnormal_scale(f), with the exponent given as for
+// rounded8_normal.
+inline bool rounded8_below_normal(std::uint64_t f, bool negative, const EightScale& s, int exponent,
+                                  RoundedRecord& out) {
+  const Pow10Entry& t =
+      *reinterpret_cast<const Pow10Entry*>(reinterpret_cast<const unsigned char*>(kPow10Table) + s.offset);
+  const int lead = std::countl_zero(f);
+  assert(&s == &subnormal_scale(f));
+  assert(s.c == -128 - (-1074 - lead) - t.binexp);
+  return rounded8_product(f << lead, t.hi, s.c, exponent, negative, out);
+}
+
+inline constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
+
+}  // namespace record_detail
 
 // rounded8_quick without its look at the exact-path switch, for a caller
 // that looked at it once for a run of values and found it off.
@@ -423,7 +453,12 @@ inline bool rounded8_quick_switch_off(double v, RoundedRecord& out) {
   assert(!testing::force_exact);
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
   const record_detail::EightScale& s = record_detail::kEightScales.of[bits >> 52];
-  if (s.c == 0) return (bits >> 52 & 0x7ff) == 0 && rounded8_subnormal(v, out);
+  if (s.c == 0) {  // zero, subnormal, infinity or NaN
+    const std::uint64_t f = bits & record_detail::kFractionMask;
+    if ((bits >> 52 & 0x7ff) != 0 || f == 0) return false;
+    const record_detail::EightScale& z = record_detail::subnormal_scale(f);
+    return record_detail::rounded8_below_normal(f, (bits >> 63) != 0, z, z.exponent, out);
+  }
   return record_detail::rounded8_normal(bits, s, s.exponent, out);
 }
 

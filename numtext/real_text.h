@@ -186,21 +186,30 @@ inline std::size_t render_e(double v, char* out) {
 }
 
 // render_e for a caller that looked at the exact-path switch once for a run
-// of values and found it off. A normal double's exponent comes out of the
-// rounding as the index of its shown exponent's word (the shown exponent
-// x = exponent - 1 less kShownExponentMin), with no sum to form.
+// of values and found it off. A finite non-zero double's exponent comes
+// out of the rounding as the index of its shown exponent's word (the shown
+// exponent x = exponent - 1 less kShownExponentMin), with no sum to form.
 static_assert(record_detail::kShownBias == -1 - text_detail::kShownExponentMin);
 inline std::size_t render_e_switch_off(double v, char* out) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
   const record_detail::EightScale& s = record_detail::kEightScales.of[bits >> 52];
   RoundedRecord d;
+  // Each branch lays out its own text: one shared layout after both costs
+  // the normal values two instructions.
   if (s.c != 0) {
     if (record_detail::rounded8_normal(bits, s, s.shown_at, d)) {
       assert(d.exponent >= 0 && d.exponent <= text_detail::kShownExponentMax - text_detail::kShownExponentMin);
       return text_detail::put_14_7_digits(d, text_detail::kExponentTable.word[static_cast<unsigned>(d.exponent)], out);
     }
-  } else if (rounded8_subnormal(v, d)) {
-    return text_detail::put_14_7_digits(d, text_detail::shown_exponent_word(d.exponent - 1), out);
+  } else {  // zero, subnormal, infinity or NaN: subnormals by their own scales
+    const std::uint64_t f = bits & record_detail::kFractionMask;
+    if ((bits >> 52 & 0x7ff) == 0 && f != 0) {
+      const record_detail::EightScale& z = record_detail::subnormal_scale(f);
+      if (record_detail::rounded8_below_normal(f, (bits >> 63) != 0, z, z.shown_at, d)) {
+        assert(d.exponent >= 0 && d.exponent <= text_detail::kShownExponentMax - text_detail::kShownExponentMin);
+        return text_detail::put_14_7_digits(d, text_detail::kExponentTable.word[static_cast<unsigned>(d.exponent)], out);
+      }
+    }
   }
   return render_e_slow(v, out);
 }

@@ -313,6 +313,24 @@ TEST(DigitRecord, ScalesByExponentFieldMatchThePowerTable) {
     ASSERT_GE(s.shown_at, 0);
     ASSERT_LE(s.shown_at + 1, 309 + 324);
   }
+  // Subnormals by the leading zeros of their fraction f: |v| = (f << lead) 2^e.
+  for (int lead = 0; lead < 64; ++lead) {
+    SCOPED_TRACE(lead);
+    const rd::EightScale& s = rd::kSubnormalScales.of[lead];
+    if (lead < 12) {
+      ASSERT_EQ(s.c, 0);  // no fraction below 2^52 has fewer leading zeros
+      continue;
+    }
+    const int e = -1074 - lead;
+    const int p8 = 7 - numtext::floor_log10_pow2(e + 63);
+    ASSERT_EQ(s.offset, static_cast<std::size_t>(p8 - numtext::kPow10Min) * sizeof(numtext::Pow10Entry));
+    ASSERT_EQ(s.exponent, 8 - p8);
+    ASSERT_EQ(s.c, -128 - e - numtext::pow10_entry(p8).binexp);
+    ASSERT_GE(s.c, 35);
+    ASSERT_LE(s.c, 40);
+    ASSERT_EQ(s.shown_at, 8 - p8 - 1 + 324);
+    ASSERT_GE(s.shown_at, 0);
+  }
 }
 
 TEST(DigitRecord, EightDigitsNextToTheirRoundingThresholds) {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -278,6 +279,39 @@ TEST(RealText, FixedLayoutsMatchTheGeneralLayouts) {
   for (const char* marker : {"1#INF", "1#IND", "1#QNAN", "1#SNAN"}) {
     check(numtext::DigitRecord{false, 1, 0, marker});
     check(numtext::DigitRecord{true, 1, 0, marker});
+  }
+}
+
+// "%14.7e" of every kind of double the straight run of lines meets, by the
+// run's own rendering (which looks at the exact-path switch once for many
+// values) against the exact path's text: subnormals of every fraction length
+// and both signs, their edges, the least normal double and its neighbours,
+// random bit patterns, zeros, infinities and NaNs.
+TEST(RealText, RunRenderingMatchesTheExactPath) {
+  std::vector<double> values;
+  for (int lead = 12; lead < 64; ++lead) {  // each fraction length: its least, largest and a random fraction
+    const std::uint64_t low = std::uint64_t{1} << (63 - lead);
+    for (const std::uint64_t f : {low, 2 * low - 1, low | (0x9E3779B97F4A7C15u & (low - 1))}) {
+      values.push_back(from_bits(f));
+      values.push_back(from_bits(f | 0x8000000000000000u));
+    }
+  }
+  std::mt19937_64 rng(1074);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(from_bits(rng() & 0x800fffffffffffffu));  // subnormal or zero
+    values.push_back(from_bits(rng()));
+  }
+  const std::uint64_t edges[] = {0x0010000000000000u, 0x0010000000000001u, 0x000fffffffffffffu, 1, 0,
+                                 0x8000000000000000u,  0x7ff0000000000000u, 0xfff8000000000000u};
+  for (const std::uint64_t b : edges) values.push_back(from_bits(b));
+  for (const double v : values) {
+    char run[16];
+    char exact[16];
+    numtext::testing::force_exact = true;
+    const std::size_t n_exact = numtext::render_e(v, exact);
+    numtext::testing::force_exact = false;
+    const std::size_t n_run = numtext::render_e_switch_off(v, run);
+    ASSERT_EQ(std::string(run, n_run), std::string(exact, n_exact)) << std::bit_cast<std::uint64_t>(v);
   }
 }
 
