@@ -171,8 +171,12 @@ int read_field_general(platform::InFile& in, double& dest) {
   }
   std::uint64_t bits = 0;
   if (f.w != 0) {
+    // Beyond the normal range (subnormal values, mostly) the fast path's
+    // edge at once; where it is unsure, undecided_bits tries it again
+    // before the exact path, a rare repetition that spares a test here.
     const bool normal = f.q >= kNormalQMin && f.q <= kNormalQMax;
-    if (!normal || !first_look_bits(f.w, f.q, bits)) bits = undecided_bits(f.w, f.q, start, f.stop);
+    const bool sure = normal ? first_look_bits(f.w, f.q, bits) : fast_detail::edge_bits(f.w, f.q, bits);
+    if (!sure) bits = undecided_bits(f.w, f.q, start, f.stop);
   }
   dest = with_sign(bits, *start == '-');
   return f.stop;
