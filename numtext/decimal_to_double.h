@@ -73,8 +73,7 @@ inline bool finish_bits(std::uint64_t top64, int top, bool up, int field, int lz
 // the product P = w' T of a w' with its top bit at bit 63 and entry t of 10^q:
 // w' 10^q is about P 2^binexp, so such a double's exponent is 190 + binexp,
 // its field that plus 1023.
-constexpr int field_of_binexp(int binexp) { return binexp + 190 + 1022; }
-inline int field_of(const Pow10Entry& t) { return field_of_binexp(t.binexp); }
+inline int field_of(const Pow10Entry& t) { return t.binexp + 190 + 1022; }
 
 struct FirstLook {
   std::uint64_t top64;
@@ -122,23 +121,16 @@ bool edge_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits);
 // The fast path's first look for kNormalQMin <= q <= kNormalQMax and
 // 1 <= w < 10^19, the caller's to see to: true and the bits of w * 10^q when
 // it decides them, false near a rounding point.
-// `field` is field_of(pow10_entry(q)), which a caller with a constant q
-// may give as a constant.
-inline bool first_look_bits_with(std::uint64_t w, std::int64_t q, int field, std::uint64_t& bits) {
+inline bool first_look_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
   assert(q >= kNormalQMin && q <= kNormalQMax && w != 0);
   const Pow10Entry& t = pow10_entry(static_cast<int>(q));
-  assert(field == fast_detail::field_of(t));
   const fast_detail::FirstLook look = fast_detail::first_look(w, t);
   if (look.unsure) return false;
   // unchecked_bits with the round up folded in: (x + 1) / 2 for x = top64 / 2^10
   // is top64 / 2^11 plus its bit 10.
-  const std::int64_t below = std::int64_t{field} + look.top - look.lz;
+  const std::int64_t below = std::int64_t{fast_detail::field_of(t)} + look.top - look.lz;
   bits = (static_cast<std::uint64_t>(below) << 52) + (((look.top64 >> 10) + 1) >> 1);
   return true;
-}
-
-inline bool first_look_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
-  return first_look_bits_with(w, q, fast_detail::field_of(pow10_entry(static_cast<int>(q))), bits);
 }
 
 // The fast path's first look alone, without any call: true and the bits of

@@ -353,15 +353,15 @@ inline bool rounded8_product(std::uint64_t m, std::uint64_t hi, int c, int expon
 constexpr int floor_log2_pow10(int q) { return (q * 1741647) >> 19; }
 
 // What rounded8_product needs for |v| = m 2^e, 2^63 <= m < 2^64, worked out
-// from e at compile time: the scale p8 = 7 - floor_log10_pow2(e + 63) of the
-// table entry, and for a normal double looked up by its top 12 bits (its
-// sign and exponent field): where the entry of 10^p8 stands in the table (in bytes, below
-// 2^16 for the 683 entries of 24 bytes), the shift c and the exponent 8 -
-// p8 (from -322 to 309), the sign, and that exponent less 1 plus
-// kShownBias, which counts the exponents a text shows from 0 up. The table
-// entry's binexp is floor_log2_pow10(p8) - 127, so c = -128 - e - binexp =
-// -1 - e - floor_log2_pow10(p8) with e = field - 1086. c is 0 for the
-// fields that are not a normal double's (0 and 2047).
+// from e at compile time, with p8 = 7 - floor_log10_pow2(e + 63): where the
+// entry of 10^p8 stands in the table (in bytes, below 2^16 for the 683
+// entries of 24 bytes), the shift c and the exponent 8 - p8 (from -322 to
+// 309 for normal doubles, down to -323 for subnormals), the sign, and that
+// exponent less 1 plus kShownBias, which counts the exponents a text shows
+// from 0 up. The table entry's binexp is floor_log2_pow10(p8) - 127, so
+// c = -128 - e - binexp = -1 - e - floor_log2_pow10(p8). Normal doubles
+// look it up by their top 12 bits (sign and exponent field, e = field -
+// 1086); c is 0 for the fields that are not a normal double's (0 and 2047).
 inline constexpr int kShownBias = 323;  // the shown exponent -324 at 0
 struct EightScale {
   std::uint16_t offset;
@@ -396,6 +396,7 @@ constexpr EightScaleTable make_eight_scales() {
   }
   return table;
 }
+static_assert(kPow10Count * sizeof(Pow10Entry) <= 0x10000);
 inline constexpr EightScaleTable kEightScales = make_eight_scales();
 
 // The same for a subnormal, |v| = f 2^-1074 with 0 < f < 2^52, looked up by
@@ -412,38 +413,34 @@ constexpr SubnormalScaleTable make_subnormal_scales() {
 }
 inline constexpr SubnormalScaleTable kSubnormalScales = make_subnormal_scales();
 
+// The power table's entry that a scale points at.
+inline const Pow10Entry& entry_of(const EightScale& s) {
+  return *reinterpret_cast<const Pow10Entry*>(reinterpret_cast<const unsigned char*>(kPow10Table) + s.offset);
+}
+
 // rounded8_product for a normal double's bits and their entry s (c != 0),
 // with the exponent given as `exponent`: s.exponent, or s.shown_at to have
 // the result's exponent carry kShownBias (and less 1) with it.
 inline bool rounded8_normal(std::uint64_t bits, const EightScale& s, int exponent, RoundedRecord& out) {
-  const Pow10Entry& t =
-      *reinterpret_cast<const Pow10Entry*>(reinterpret_cast<const unsigned char*>(kPow10Table) + s.offset);
+  const Pow10Entry& t = entry_of(s);
   assert(s.c != 0);
   assert(&t == &pow10_entry(7 - floor_log10_pow2(static_cast<int>(bits >> 52 & 0x7ff) - 1023)));
   assert(s.c == -128 - (static_cast<int>(bits >> 52 & 0x7ff) - 1086) - t.binexp);
   return rounded8_product((bits << 11) | (std::uint64_t{1} << 63), t.hi, s.c, exponent, s.negative, out);
 }
 
-// The entry of kSubnormalScales for a subnormal double's fraction f (not 0).
-inline const EightScale& subnormal_scale(std::uint64_t f) {
-  assert(f != 0 && f < (std::uint64_t{1} << 52));
-  return kSubnormalScales.of[std::countl_zero(f)];
-}
-
-// rounded8_product for a subnormal double's fraction f (not 0), its sign and
-// its entry s = subnormal_scale(f), with the exponent given as for
-// rounded8_normal.
-inline bool rounded8_below_normal(std::uint64_t f, bool negative, const EightScale& s, int exponent,
-                                  RoundedRecord& out) {
-  const Pow10Entry& t =
-      *reinterpret_cast<const Pow10Entry*>(reinterpret_cast<const unsigned char*>(kPow10Table) + s.offset);
+// rounded8_product for a double's bits when they are a subnormal's, by its
+// entry s in kSubnormalScales, with the exponent s.shown_at when `shown`,
+// else s.exponent (as rounded8_normal takes it); false for any other double.
+inline bool rounded8_subnormal(std::uint64_t bits, bool shown, RoundedRecord& out) {
+  const std::uint64_t f = bits & ((std::uint64_t{1} << 52) - 1);
+  if ((bits >> 52 & 0x7ff) != 0 || f == 0) return false;
   const int lead = std::countl_zero(f);
-  assert(&s == &subnormal_scale(f));
+  const EightScale& s = kSubnormalScales.of[lead];
+  const Pow10Entry& t = entry_of(s);
   assert(s.c == -128 - (-1074 - lead) - t.binexp);
-  return rounded8_product(f << lead, t.hi, s.c, exponent, negative, out);
+  return rounded8_product(f << lead, t.hi, s.c, shown ? s.shown_at : s.exponent, (bits >> 63) != 0, out);
 }
-
-inline constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
 
 }  // namespace record_detail
 
@@ -453,12 +450,7 @@ inline bool rounded8_quick_switch_off(double v, RoundedRecord& out) {
   assert(!testing::force_exact);
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
   const record_detail::EightScale& s = record_detail::kEightScales.of[bits >> 52];
-  if (s.c == 0) {  // zero, subnormal, infinity or NaN
-    const std::uint64_t f = bits & record_detail::kFractionMask;
-    if ((bits >> 52 & 0x7ff) != 0 || f == 0) return false;
-    const record_detail::EightScale& z = record_detail::subnormal_scale(f);
-    return record_detail::rounded8_below_normal(f, (bits >> 63) != 0, z, z.exponent, out);
-  }
+  if (s.c == 0) return record_detail::rounded8_subnormal(bits, false, out);  // zero, subnormal, infinity or NaN
   return record_detail::rounded8_normal(bits, s, s.exponent, out);
 }
 

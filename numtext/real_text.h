@@ -201,15 +201,9 @@ inline std::size_t render_e_switch_off(double v, char* out) {
       assert(d.exponent >= 0 && d.exponent <= text_detail::kShownExponentMax - text_detail::kShownExponentMin);
       return text_detail::put_14_7_digits(d, text_detail::kExponentTable.word[static_cast<unsigned>(d.exponent)], out);
     }
-  } else {  // zero, subnormal, infinity or NaN: subnormals by their own scales
-    const std::uint64_t f = bits & record_detail::kFractionMask;
-    if ((bits >> 52 & 0x7ff) == 0 && f != 0) {
-      const record_detail::EightScale& z = record_detail::subnormal_scale(f);
-      if (record_detail::rounded8_below_normal(f, (bits >> 63) != 0, z, z.shown_at, d)) {
-        assert(d.exponent >= 0 && d.exponent <= text_detail::kShownExponentMax - text_detail::kShownExponentMin);
-        return text_detail::put_14_7_digits(d, text_detail::kExponentTable.word[static_cast<unsigned>(d.exponent)], out);
-      }
-    }
+  } else if (record_detail::rounded8_subnormal(bits, true, d)) {  // zero, infinity and NaN decline
+    assert(d.exponent >= 0 && d.exponent <= text_detail::kShownExponentMax - text_detail::kShownExponentMin);
+    return text_detail::put_14_7_digits(d, text_detail::kExponentTable.word[static_cast<unsigned>(d.exponent)], out);
   }
   return render_e_slow(v, out);
 }
