@@ -3,6 +3,7 @@
 // terminal; where a name ends between white space, Ctrl-Z and block ends.
 // Under wine the Windows build reads names by cmd's rules, here by sh's.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"DoubleQuoted", "\"My Data.txt\"\n\"Result 1.txt\"\n", {"My Data.txt", "Result 1.txt"},
                  {"My Data.txt", "Result 1.txt"}},
         NameCase{"SingleQuoted", "'My Data.txt' out.txt\n", {"My Data.txt", "out.txt"}, {"'My", "Data.txt'"}},
-        NameCase{"TwoQuotedOnOneLine", "\"in put.txt\" \"out\tput.txt\"\r\n", {"in put.txt", "out\tput.txt"},
-                 {"in put.txt", "out\tput.txt"}},
+        NameCase{"TwoQuotedOnOneLine", "\"in put.txt\"\t\"out put.txt\"\r\n", {"in put.txt", "out put.txt"},
+                 {"in put.txt", "out put.txt"}},
         NameCase{"QuotedFolder", "\"sub dir\\in 1.txt\" \"sub dir\"\\out.txt\r\n",
                  {"sub dir\\in 1.txt", "sub dirout.txt"}, {"sub dir\\in 1.txt", "sub dir\\out.txt"}},
         NameCase{"DroppedNameWithAnApostrophe", "'Anna'\\''s data.txt' \"\\$out\\\".txt\"\n",
@@ -224,7 +225,13 @@ class PipedNames : public QuotedNames {
 
   void TearDown() override {
     if (writer >= 0) ::close(writer);
-    if (shown_now("Press any key to exit.") && testsupport::wait_for_key_mode(run)) testsupport::type(run, "a");
+    // The key that ends the run. Under wine a console whose standard input
+    // is not the terminal reads no keys from it: the run is ended instead.
+    if (under_wine()) {
+      ::kill(run.pid, SIGKILL);
+    } else if (shown_now("Press any key to exit.") && testsupport::wait_for_key_mode(run)) {
+      testsupport::type(run, "a");
+    }
     testsupport::finish(run);
     ::close(run.master);
     ::close(run.slave);
@@ -279,7 +286,9 @@ TEST_F(PipedNames, CtrlZEndsTheNamesAlsoBeforeALaterWrite) {
   send("out.txt\n");
   end_of_input();
   EXPECT_TRUE(shown("Press any key to exit."));
-  EXPECT_TRUE(shown_now(" Failed to open file:  ")) << testsupport::visible(run.screen);
+  // (A Windows console drops the blanks at the ends of its lines.)
+  EXPECT_TRUE(shown_now(under_wine() ? " Failed to open file:\r" : " Failed to open file:  \r"))
+      << testsupport::visible(run.screen);
   EXPECT_FALSE(testsupport::file_exists(at("out.txt")));
 }
 
