@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"sub dir\\in 1.txt", "sub dirout.txt"}, {"sub dir\\in 1.txt", "sub dir\\out.txt"}},
         NameCase{"DroppedNameWithAnApostrophe", "'Anna'\\''s data.txt' \"\\$out\\\".txt\"\n",
                  {"Anna's data.txt", "$out\".txt"}, {}},
-        NameCase{"UnterminatedSingleQuote", "'My Data.txt\n", {"'My", "Data.txt"}, {"'My", "Data.txt"}},
+        NameCase{"UnterminatedSingleQuote", "'My Data.txt\nx'\n", {"'My", "Data.txt"}, {"'My", "Data.txt"}},
         NameCase{"QuoteInsideAWord", "ab\"c 'x y'\n", {"ab\"c", "x y"}, {}},
         NameCase{"LoneCrBetweenNames", "in.txt\rout.txt\r", {"in.txt", "out.txt"}, {"in.txt", "out.txt"}},
         NameCase{"VtAndFfBetweenNames", "\vin.txt\v\fout.txt\f", {"in.txt", "out.txt"}, {"in.txt", "out.txt"}},
@@ -132,7 +132,7 @@ TEST_F(QuotedNames, EmptyAndUnterminatedQuotesFailAsBefore) {
       // "" is the empty name; the quote that is not closed on its line
       // stays in the name, and what follows the blank is the next name.
       {"\"\" \"Result 1.txt\"\n", failed(""), opened("Result 1.txt"), "Result 1.txt"},
-      {"\"My Data.txt\nout.txt\n", failed("\"My"), opened("Data.txt"), "Data.txt"},
+      {"\"My Data.txt\nout.txt\"\n", failed("\"My"), opened("Data.txt"), "Data.txt"},
   };
   for (const Case& c : cases) {
     const auto r = run_redirected(dir.path, c.typed);
