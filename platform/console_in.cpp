@@ -132,9 +132,7 @@ bool read_quoted(Name& name, bool& read_ended) {
   return true;
 }
 
-}  // namespace
-
-void read_name(Name& name) {
+void read_word(Name& name) {
   bool read_ended = false;
   int c;
   while ((c = peek(read_ended)) != kEnd && words::is_space(c)) ++g_in.pos;
@@ -150,6 +148,15 @@ void read_name(Name& name) {
   }
   name.text[length < kNameMax ? length : kNameMax] = '\0';
   name.length = length;
+}
+
+}  // namespace
+
+void read_name(Name& name, Typed typed) {
+  const bool at_blanks = typed == Typed::kAtABlank && on_terminal();
+  if (at_blanks) words::pass_on_at_blanks(true);
+  read_word(name);
+  if (at_blanks) words::pass_on_at_blanks(false);
 }
 
 }  // namespace platform

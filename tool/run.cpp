@@ -40,7 +40,9 @@ void opening_dialogue() {
   say(text::kPurpose);
   say(text::kInputFormat);
   say(text::kInputPrompt);
-  platform::read_name(g_names[0]);
+  // A dropped input name is taken at the blank after it; the output name
+  // waits for Enter, so that no file is emptied before its name is confirmed.
+  platform::read_name(g_names[0], platform::Typed::kAtABlank);
   g_open[0] = !platform::name_too_long(g_names[0]) &&
               platform::open_input(g_input, g_names[0].text);
   say(text::kOutputPrompt);
