@@ -113,9 +113,8 @@ bool read_quoted(Name& name, bool& read_ended) {
   words::WordScan scan;
   for (;;) {
     const unsigned char* start = g_in.buf + g_in.pos;
-    const void* ctrl_z = std::memchr(start, kCtrlZ, g_in.len - g_in.pos);
-    const std::size_t size = ctrl_z != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(ctrl_z) - start)
-                                               : g_in.len - g_in.pos;
+    const auto* ctrl_z = static_cast<const unsigned char*>(std::memchr(start, kCtrlZ, g_in.len - g_in.pos));
+    const std::size_t size = ctrl_z != nullptr ? static_cast<std::size_t>(ctrl_z - start) : g_in.len - g_in.pos;
     const bool more_may_come = ctrl_z == nullptr && !read_ended && !g_in.ended;
     scan = words::scan_word(words::system_rules(), start, size, more_may_come, name.text, kNameMax);
     if (scan.status != words::Scan::kNeedMore) break;
