@@ -131,7 +131,9 @@ bool read_quoted(Name& name, bool& read_ended) {
   return true;
 }
 
-void read_word(Name& name) {
+}  // namespace
+
+void read_name(Name& name) {
   bool read_ended = false;
   int c;
   while ((c = peek(read_ended)) != kEnd && words::is_space(c)) ++g_in.pos;
@@ -147,15 +149,6 @@ void read_word(Name& name) {
   }
   name.text[length < kNameMax ? length : kNameMax] = '\0';
   name.length = length;
-}
-
-}  // namespace
-
-void read_name(Name& name, Typed typed) {
-  const bool at_blanks = typed == Typed::kAtABlank && on_terminal();
-  if (at_blanks) words::pass_on_at_blanks(true);
-  read_word(name);
-  if (at_blanks) words::pass_on_at_blanks(false);
 }
 
 }  // namespace platform

@@ -16,13 +16,6 @@ enum class Rules : unsigned char {
 // The rules of the system the program was built for.
 Rules system_rules();
 
-// At a terminal that passes typed text on a line at a time (standard input
-// in the foreground): until pass_on_at_blanks(false), a blank passes on the
-// text typed before it as Enter does, so that a name dropped on the window,
-// quoted and followed by a blank, is read without Enter. Elsewhere, and
-// where the system's console cannot do it, nothing changes.
-void pass_on_at_blanks(bool on);
-
 // Whether a name that begins with `c` is read by the quoted rules.
 bool opens_quote(Rules rules, unsigned char c);
 

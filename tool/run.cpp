@@ -40,9 +40,7 @@ void opening_dialogue() {
   say(text::kPurpose);
   say(text::kInputFormat);
   say(text::kInputPrompt);
-  // A dropped input name is taken at the blank after it; the output name
-  // waits for Enter, so that no file is emptied before its name is confirmed.
-  platform::read_name(g_names[0], platform::Typed::kAtABlank);
+  platform::read_name(g_names[0]);
   g_open[0] = !platform::name_too_long(g_names[0]) &&
               platform::open_input(g_input, g_names[0].text);
   say(text::kOutputPrompt);

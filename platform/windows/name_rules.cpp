@@ -1,12 +1,9 @@
 // Names are read as cmd reads a word: what "Copy as path" and a file
-// dropped on the console give ("C:\Users\Anna\My Data.txt") is the file's
-// name. The console passes typed text on at Enter only.
+// dropped on the console give ("C:\Users\Anna\My Data.txt") is the file's name.
 #include "platform/name_words.h"
 
 namespace platform::words {
 
 Rules system_rules() { return Rules::kWindows; }
-
-void pass_on_at_blanks(bool) {}
 
 }  // namespace platform::words

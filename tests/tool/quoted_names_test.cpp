@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -293,43 +292,14 @@ TEST_F(PipedNames, CtrlZEndsTheNamesAlsoBeforeALaterWrite) {
   EXPECT_FALSE(testsupport::file_exists(at("out.txt")));
 }
 
-// At a terminal the name typed or dropped at the input prompt is passed on
-// at a blank as at Enter (the terminal's extra line end is the blank while
-// the program reads it); the output name waits for Enter.
-class TypedNames : public QuotedNames {
- protected:
-  testsupport::PtyRun run;
-
-  // The terminal's mode while the input name is read.
-  struct termios passing_at_blanks() const {
-    struct termios mode = run.initial;
-    mode.c_cc[VEOL] = ' ';
-    return mode;
-  }
-
-  void TearDown() override {
-    ::close(run.master);
-    ::close(run.slave);
-  }
-};
-
-TEST_F(TypedNames, ADroppedNameIsReadWithoutEnter) {
-  // A desktop gives a dropped file's name quoted, with a blank after it. A
-  // Windows console passes it on at Enter.
+TEST_F(QuotedNames, ADroppedNameTypedAtTheTerminal) {
+  // A desktop gives a dropped file's name quoted, with a blank after it;
+  // Enter then sends the line.
   write_file(at("My Data.txt"), kData);
-  run = testsupport::start_on_pty(dir.path);
+  testsupport::PtyRun run = testsupport::start_on_pty(dir.path);
   ASSERT_TRUE(testsupport::wait_for_screen(run, "Enter input filename:"));
-  if (under_wine()) {
-    testsupport::type_name(run, "\"My Data.txt\" ");
-  } else {
-    ASSERT_TRUE(testsupport::wait_for_mode(run, passing_at_blanks()));
-    testsupport::type(run, "'My Data.txt' ");
-  }
+  testsupport::type_name(run, under_wine() ? "\"My Data.txt\" " : "'My Data.txt' ");
   ASSERT_TRUE(testsupport::wait_for_screen(run, "Enter output filename."));
-  if (!under_wine()) {
-    // The output name waits for Enter: the terminal is as it was.
-    EXPECT_TRUE(testsupport::wait_for_mode(run, run.initial));
-  }
   testsupport::type_name(run, "\"Result 1.txt\"");
   ASSERT_TRUE(testsupport::wait_for_screen(run, "Press any key to exit."));
   EXPECT_NE(testsupport::visible(run.screen).find(" File: My Data.txt opened."), std::string::npos);
@@ -339,46 +309,8 @@ TEST_F(TypedNames, ADroppedNameIsReadWithoutEnter) {
   EXPECT_EQ(testsupport::finish(run).exit_status, 97);
   EXPECT_EQ(read_file(at("Result 1.txt")), kResult);
   EXPECT_EQ(files(), (std::set<std::string>{"My Data.txt", "Result 1.txt"}));
-  struct termios after;
-  ASSERT_EQ(::tcgetattr(run.slave, &after), 0);
-  EXPECT_TRUE(testsupport::same_mode(run.initial, after));
-}
-
-TEST_F(TypedNames, CtrlCAtTheInputPromptLeavesTheTerminalAsItWas) {
-  run = testsupport::start_on_pty(dir.path);
-  ASSERT_TRUE(testsupport::wait_for_screen(run, "Enter input filename:"));
-  ASSERT_TRUE(testsupport::wait_for_mode(run, passing_at_blanks()));
-  testsupport::type(run, "'My Da\x03");
-  EXPECT_EQ(testsupport::finish(run).signal, SIGINT);
-  struct termios after;
-  ASSERT_EQ(::tcgetattr(run.slave, &after), 0);
-  EXPECT_TRUE(testsupport::same_mode(run.initial, after));
-  EXPECT_TRUE(files().empty());
-}
-
-TEST_F(TypedNames, StoppedAtTheInputPromptTheTerminalIsAsItWas) {
-  // Ctrl-Z stops the job; its shell sets its own mode and continues it.
-  write_file(at("in.txt"), kData);
-  run = testsupport::start_as_job(dir.path);
-  ASSERT_TRUE(testsupport::wait_for_screen(run, "Enter input filename:"));
-  ASSERT_TRUE(testsupport::wait_for_mode(run, passing_at_blanks()));
-  testsupport::type(run, "\x1a");
-  ASSERT_TRUE(testsupport::wait_until_stopped(run));
-  EXPECT_TRUE(testsupport::wait_for_mode(run, run.initial));
-  ASSERT_EQ(::tcsetattr(run.slave, TCSANOW, &run.initial), 0);
-  ::kill(run.pid, SIGCONT);
-  ASSERT_TRUE(testsupport::wait_for_mode(run, passing_at_blanks()));
-  testsupport::type(run, "in.txt ");
-  ASSERT_TRUE(testsupport::wait_for_screen(run, "Enter output filename."));
-  testsupport::type_name(run, "out.txt");
-  ASSERT_TRUE(testsupport::wait_for_screen(run, "Press any key to exit."));
-  ASSERT_TRUE(testsupport::wait_for_key_mode(run));
-  testsupport::type(run, "a");
-  EXPECT_EQ(testsupport::finish(run).exit_status, 97);
-  EXPECT_EQ(read_file(at("out.txt")), kResult);
-  struct termios after;
-  ASSERT_EQ(::tcgetattr(run.slave, &after), 0);
-  EXPECT_TRUE(testsupport::same_mode(run.initial, after));
+  ::close(run.master);
+  ::close(run.slave);
 }
 
 }  // namespace
