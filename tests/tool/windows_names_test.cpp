@@ -133,7 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
     Consoles, TypedNames,
     ::testing::Values(TypedCase{"German", "de_DE.UTF-8", "Pr\u00fcfung.txt", "Ergebnis_\u00e4.txt"},
                       TypedCase{"Russian", "ru_RU.UTF-8", "\u0434\u0430\u043d\u043d\u044b\u0435.txt",
-                                "\u0438\u0442\u043e\u0433.txt"}),
+                                "\u0438\u0442\u043e\u0433.txt"},
+                      // Characters that the console's code page cannot spell.
+                      TypedCase{"RussianOnAGermanConsole", "de_DE.UTF-8", "\u0434\u0430\u043d\u043d\u044b\u0435.txt",
+                                "\u0438\u0442\u043e\u0433_\u00e4.txt"}),
     [](const auto& tp) { return std::string(tp.param.label); });
 
 // ---- Names from a file ----
