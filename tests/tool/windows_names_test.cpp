@@ -66,16 +66,20 @@ bool locale_installed(const std::string& name) {
   return true;
 }
 
-// What every test here needs, or why it is skipped: these are tests of the
+// What the tests here need, or why they are skipped: they are tests of the
 // Windows build, and wine needs the glibc locale to take its code pages from.
-#define REQUIRE_WINDOWS_BUILD_IN(locale_name)                                                             \
+#define REQUIRE_WINDOWS_BUILD()                                                                           \
   do {                                                                                                    \
     const char* exe_ = std::getenv("PLAVENOR_WINDOWS_EXE");                                               \
     if (exe_ == nullptr || *exe_ == '\0') GTEST_SKIP() << "no Windows build named by PLAVENOR_WINDOWS_EXE"; \
-    if (!locale_installed(locale_name)) {                                                                 \
-      GTEST_SKIP() << "the locale " << (locale_name) << " is not installed, so wine cannot take its "     \
-                   << "code pages from it (tests/run-all generates it with localedef)";                   \
-    }                                                                                                     \
+  } while (false)
+#define REQUIRE_WINDOWS_BUILD_IN(locale_name)                                                         \
+  do {                                                                                                \
+    REQUIRE_WINDOWS_BUILD();                                                                          \
+    if (!locale_installed(locale_name)) {                                                             \
+      GTEST_SKIP() << "the locale " << (locale_name) << " is not installed, so wine cannot take its " \
+                   << "code pages from it (tests/run-all generates it with localedef)";               \
+    }                                                                                                 \
   } while (false)
 
 std::set<std::string> files_in(const std::string& dir) {
@@ -223,7 +227,7 @@ class LongPaths : public ::testing::Test {
   std::string relative;      // the same from the scratch folder
 
   void SetUp() override {
-    REQUIRE_WINDOWS_BUILD_IN("C.UTF-8");
+    REQUIRE_WINDOWS_BUILD();
     deep_unix = dir.path;
     for (int i = 0; i < 6; ++i) {
       const std::string part = std::string(48, static_cast<char>('a' + i)) + std::to_string(i);
