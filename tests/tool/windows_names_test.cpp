@@ -100,6 +100,8 @@ struct TypedCase {
   const char* locale;
   std::string in_name;  // UTF-8, as the terminal sends it and the file system holds it
   std::string out_name;
+  std::string key;  // a key typed at the key wait, and its code in the console's input code page
+  int code;
 };
 
 void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.label; }
@@ -125,8 +127,8 @@ TEST_P(TypedNames, OpenTheFilesTypedAndShowThemAsTyped) {
   EXPECT_NE(shown.find(opened(c.out_name)), std::string::npos) << shown;
   EXPECT_NE(shown.find("total samples = 2"), std::string::npos) << shown;
   ASSERT_TRUE(testsupport::wait_for_key_mode(run));
-  testsupport::type(run, "a");
-  EXPECT_EQ(testsupport::finish(run).exit_status, 97);
+  testsupport::type(run, c.key);
+  EXPECT_EQ(testsupport::finish(run).exit_status, c.code);
   ::close(run.master);
   ::close(run.slave);
   EXPECT_EQ(read_file(dir / c.out_name), kOutput);
@@ -135,12 +137,12 @@ TEST_P(TypedNames, OpenTheFilesTypedAndShowThemAsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Consoles, TypedNames,
-    ::testing::Values(TypedCase{"German", "de_DE.UTF-8", "Pr\u00fcfung.txt", "Ergebnis_\u00e4.txt"},
+    ::testing::Values(TypedCase{"German", "de_DE.UTF-8", "Pr\u00fcfung.txt", "Ergebnis_\u00e4.txt", "\u00e4", 0x84},
                       TypedCase{"Russian", "ru_RU.UTF-8", "\u0434\u0430\u043d\u043d\u044b\u0435.txt",
-                                "\u0438\u0442\u043e\u0433.txt"},
+                                "\u0438\u0442\u043e\u0433.txt", "\u0434", 0xA4},
                       // Characters that the console's code page cannot spell.
                       TypedCase{"RussianOnAGermanConsole", "de_DE.UTF-8", "\u0434\u0430\u043d\u043d\u044b\u0435.txt",
-                                "\u0438\u0442\u043e\u0433_\u00e4.txt"}),
+                                "\u0438\u0442\u043e\u0433_\u00e4.txt", "\u00fc", 0x81}),
     [](const auto& tp) { return std::string(tp.param.label); });
 
 // ---- Names from a file ----
