@@ -22,8 +22,8 @@ bool is_verbatim(const char16_t* path, std::size_t size) {
   return starts_with(path, size, u"\\\\?\\", 4) || starts_with(path, size, u"\\\\.\\", 4);
 }
 
-std::size_t long_form(const char16_t* full, std::size_t size, char16_t* out) {
-  if (size <= kOrdinaryMax || is_verbatim(full, size)) return 0;
+std::size_t long_form(const char16_t* full, std::size_t size, std::size_t given, char16_t* out) {
+  if ((size <= kOrdinaryMax && given <= kOrdinaryMax) || is_verbatim(full, size)) return 0;
   if (starts_with(full, size, u"\\\\", 2)) {
     // A network path: \\server\share\... becomes \\?\UNC\server\share\...
     const std::size_t n = append(out, 0, u"\\\\?\\UNC\\", 8);

@@ -9,7 +9,7 @@
 
 namespace platform::paths {
 
-// The longest full path the ordinary form reaches.
+// The longest path the ordinary form reaches, as given and as a full path.
 inline constexpr std::size_t kOrdinaryMax = 259;
 
 // The most characters the \\?\ form adds to a full path.
@@ -19,10 +19,11 @@ inline constexpr std::size_t kLongFormExtra = 6;
 // \\?\ (any path) or \\.\ (a device).
 bool is_verbatim(const char16_t* path, std::size_t size);
 
-// For the normalized full path `full`: 0 when the ordinary form reaches it
-// (short enough, or verbatim already); otherwise writes its \\?\ form to
-// `out` (room for size + kLongFormExtra units), \\?\UNC\server\share\...
-// for a network path \\server\share\..., and returns that form's length.
-std::size_t long_form(const char16_t* full, std::size_t size, char16_t* out);
+// For the normalized full path `full` of a name `given` units long: 0 when
+// the ordinary form reaches it (both short enough, or `full` verbatim
+// already); otherwise writes its \\?\ form to `out` (room for size +
+// kLongFormExtra units), \\?\UNC\server\share\... for a network path
+// \\server\share\..., and returns that form's length.
+std::size_t long_form(const char16_t* full, std::size_t size, std::size_t given, char16_t* out);
 
 }  // namespace platform::paths

@@ -31,7 +31,7 @@ const wchar_t* wide_path(const char* name) {
   // turned, "." and ".." resolved, trailing dots and blanks dropped.
   const DWORD full = ::GetFullPathNameW(wide(g_name), kPathUnits, reinterpret_cast<LPWSTR>(g_full), nullptr);
   if (full == 0 || full >= kPathUnits) return wide(g_name);
-  const std::size_t m = paths::long_form(g_full, full, g_long);
+  const std::size_t m = paths::long_form(g_full, full, n, g_long);
   if (m == 0) return wide(g_name);
   g_long[m] = 0;
   return wide(g_long);

@@ -4,8 +4,9 @@
 namespace platform::sys {
 
 // The characters of `name` (names::decode), zero-ended, for the
-// wide-character file functions: the name itself where its full path is
-// short enough for the ordinary form, else the \\?\ form of its full path.
+// wide-character file functions: the name itself where it and its full path
+// are short enough for the ordinary form, else the \\?\ form of its full
+// path.
 // Null when the name does not decode. The path stays until the next call.
 const wchar_t* wide_path(const char* name);
 

@@ -121,6 +121,7 @@ struct PathCase {
   const char* label;
   std::u16string full;
   std::u16string long_form;  // empty: the ordinary form reaches it
+  std::size_t given = 0;     // the name's length as given; 0: that of the full path
 };
 
 void PrintTo(const PathCase& c, std::ostream* os) { *os << c.label; }
@@ -130,7 +131,8 @@ class FullPaths : public ::testing::TestWithParam<PathCase> {};
 TEST_P(FullPaths, TakeTheLongFormOnlyBeyondTheOrdinaryReach) {
   const PathCase& c = GetParam();
   std::u16string out(c.full.size() + paths::kLongFormExtra, u'#');
-  const std::size_t n = paths::long_form(c.full.data(), c.full.size(), out.data());
+  const std::size_t given = c.given != 0 ? c.given : c.full.size();
+  const std::size_t n = paths::long_form(c.full.data(), c.full.size(), given, out.data());
   EXPECT_EQ(out.substr(0, n), c.long_form);
 }
 
@@ -142,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PathCase{"Short", u"C:\\data\\in.txt", u""},
                       PathCase{"LongestOrdinary", kDrive259, u""},
                       PathCase{"OneBeyond", kDrive259 + u"a", u"\\\\?\\" + kDrive259 + u"a"},
+                      // A name longer than its full path, such as .\.\.\...\in.txt
+                      PathCase{"LongestOrdinaryName", u"C:\\in.txt", u"", 259},
+                      PathCase{"NameOneBeyond", u"C:\\in.txt", u"\\\\?\\C:\\in.txt", 260},
                       PathCase{"ShortShare", u"\\\\server\\share\\in.txt", u""},
                       PathCase{"LongShare", kShare, u"\\\\?\\UNC\\server\\share\\" + std::u16string(250, u'b')},
                       PathCase{"AlreadyLong", u"\\\\?\\" + kDrive259 + u"a", u""},
