@@ -247,6 +247,8 @@ class LongPaths : public ::testing::Test {
 };
 
 TEST_F(LongPaths, OpenAsInputAndAsOutputInEveryUsualSpelling) {
+  std::string dots;
+  while (dots.size() < 300) dots += ".\\";
   struct Case {
     std::string in, out;
   } cases[] = {
@@ -257,6 +259,8 @@ TEST_F(LongPaths, OpenAsInputAndAsOutputInEveryUsualSpelling) {
                                             "/out.txt"},
       {deep_windows + "\\data.txt.", deep_windows + "\\out.txt."},
       {relative + "\\data.txt", relative + "\\out.txt"},
+      // Names longer than their full paths.
+      {dots + relative + "\\data.txt", dots + relative + "\\out.txt"},
       {"\\\\?\\" + deep_windows + "\\data.txt", "\\\\?\\" + deep_windows + "\\out.txt"},
   };
   for (const Case& c : cases) {
