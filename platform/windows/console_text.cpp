@@ -65,6 +65,16 @@ bool show(HANDLE console, const char16_t* units, std::size_t count) {
   return true;
 }
 
+bool show_bytes(HANDLE console, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    DWORD written = 0;
+    if (!::WriteFile(console, bytes, static_cast<DWORD>(count), &written, nullptr) || written == 0) return false;
+    bytes += written;
+    count -= written;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::ptrdiff_t read_text(HANDLE console, void* buf, std::size_t size) {
@@ -87,8 +97,14 @@ std::ptrdiff_t write_text(HANDLE console, const void* buf, std::size_t size) {
     left -= take;
     const std::size_t n = g_shown.held + take;
     const std::size_t cut = utf::cut_utf8_tail(g_shown.bytes, n);
-    const std::size_t units = names::decode(g_shown.bytes, n - cut, g_shown.units, sizeof g_shown.units / sizeof g_shown.units[0]);
-    if (units == utf::kNotDecoded || !show(console, g_shown.units, units)) return -1;
+    const std::size_t units =
+        names::decode(g_shown.bytes, n - cut, g_shown.units, sizeof g_shown.units / sizeof g_shown.units[0]);
+    if (units == utf::kNotDecoded) {
+      // A code page the system cannot convert from: the bytes as they are.
+      if (!show_bytes(console, g_shown.bytes, n - cut)) return -1;
+    } else if (!show(console, g_shown.units, units)) {
+      return -1;
+    }
     std::memmove(g_shown.bytes, g_shown.bytes + n - cut, cut);
     g_shown.held = cut;
   }
