@@ -178,8 +178,8 @@ TEST_P(GivenNames, MeanTheFilesTheirWriterMeant) {
     const std::string shown = testsupport::visible(run.screen);
     EXPECT_NE(shown.find(opened(c.in_name)), std::string::npos) << shown;
     EXPECT_NE(shown.find(opened(c.out_name)), std::string::npos) << shown;
-    // Wine's console takes its keys from standard input, the file here:
-    // the key wait is not what this test is about.
+    // Under wine the key wait sees no key typed at the terminal while
+    // standard input is a file; the key wait is not what this test is about.
     ::kill(run.pid, SIGKILL);
     testsupport::finish(run);
     ::close(run.master);
