@@ -17,7 +17,8 @@ Handle standard_output();
 bool is_console(Handle h);
 
 // Reads up to `size` bytes; returns how many, 0 at the end of the data, -1
-// when the read failed. An interrupted read is tried again.
+// when the read failed. An interrupted read is tried again. Text typed at a
+// Windows console arrives as UTF-8, whatever the console's code page.
 std::ptrdiff_t read_some(Handle h, void* buf, std::size_t size);
 
 // Writes up to `size` bytes; returns how many, or -1 when the write failed.
@@ -25,7 +26,10 @@ std::ptrdiff_t read_some(Handle h, void* buf, std::size_t size);
 std::ptrdiff_t write_some(Handle h, const void* buf, std::size_t size);
 
 // Opens an existing file for reading only, with every byte as stored; a
-// directory does not open. Others may read and write it meanwhile.
+// directory does not open. Others may read and write it meanwhile. On
+// Windows a name's bytes are read as UTF-8 where they are well-formed UTF-8
+// beyond ASCII, in the console's (or without one the ANSI) code page
+// otherwise, and a path of any length opens.
 Handle open_for_reading(const char* name);
 
 // Opens a file for writing only, created when missing and emptied when it

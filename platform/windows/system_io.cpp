@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "platform/windows/console_text.h"
+#include "platform/windows/wide_path.h"
+
 namespace platform::sys {
 namespace {
 
@@ -22,6 +25,8 @@ bool is_console(Handle h) {
 }
 
 std::ptrdiff_t read_some(Handle h, void* buf, std::size_t size) {
+  // Typed names arrive as characters, whatever the console's code page.
+  if (is_console(h)) return console::read_text(native(h), buf, size);
   DWORD got = 0;
   if (::ReadFile(native(h), buf, count(size), &got, nullptr)) return static_cast<std::ptrdiff_t>(got);
   const DWORD error = ::GetLastError();
@@ -30,13 +35,16 @@ std::ptrdiff_t read_some(Handle h, void* buf, std::size_t size) {
 }
 
 std::ptrdiff_t write_some(Handle h, const void* buf, std::size_t size) {
+  if (is_console(h)) return console::write_text(native(h), buf, size);
   DWORD written = 0;
   if (!::WriteFile(native(h), buf, count(size), &written, nullptr)) return -1;
   return static_cast<std::ptrdiff_t>(written);
 }
 
 Handle open_for_reading(const char* name) {
-  const HANDLE h = ::CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  const wchar_t* path = wide_path(name);
+  if (path == nullptr) return kNoHandle;
+  const HANDLE h = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return kNoHandle;
   BY_HANDLE_FILE_INFORMATION info;
@@ -49,7 +57,9 @@ Handle open_for_reading(const char* name) {
 }
 
 Handle create_for_writing(const char* name) {
-  const HANDLE h = ::CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+  const wchar_t* path = wide_path(name);
+  if (path == nullptr) return kNoHandle;
+  const HANDLE h = ::CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
   return from(h);
 }
