@@ -222,6 +222,7 @@ Background start_under_wine(const std::string& dir, const std::vector<std::strin
     ::setsid();
     const int none = ::open("/dev/null", O_RDONLY);
     ::dup2(none, 0);
+    ::close(none);
     ::dup2(out[1], 1);
     ::dup2(out[1], 2);
     ::close(out[0]);
@@ -244,8 +245,18 @@ std::string read_line(const Background& b) {
 RedirectedRun finish(Background& b) {
   RedirectedRun r;
   char buf[4096];
-  ssize_t n;
-  while ((n = ::read(b.out, buf, sizeof buf)) > 0) r.console.append(buf, static_cast<std::size_t>(n));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    struct pollfd p = {b.out, POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0) {
+      const ssize_t n = ::read(b.out, buf, sizeof buf);
+      if (n <= 0) break;
+      r.console.append(buf, static_cast<std::size_t>(n));
+    } else if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(b.pid, SIGKILL);  // still waiting, for a reader that never came say
+      break;
+    }
+  }
   ::close(b.out);
   int status = 0;
   ::waitpid(b.pid, &status, 0);

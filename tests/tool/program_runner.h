@@ -75,7 +75,8 @@ Background start_under_wine(const std::string& dir, const std::vector<std::strin
 // 30 s pass first.
 std::string read_line(const Background& b);
 
-// Waits for `b` to end, collecting the rest of what it writes.
+// Waits for `b` to end, collecting the rest of what it writes; after 30 s
+// without an end it is killed.
 RedirectedRun finish(Background& b);
 
 // Starts the program in `dir` as a shell starts a job: in a process group of

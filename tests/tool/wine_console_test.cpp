@@ -35,6 +35,7 @@ class WineConsole : public ::testing::Test {
   testsupport::ScratchDir dir;
 
   void SetUp() override {
+    if (testsupport::windows_program("plavenor.exe").empty()) GTEST_SKIP() << "PLAVENOR_WINDOWS_EXE is not set";
     // Typed bytes are UTF-8 to the console; its code page is then 437.
     ::setenv("LC_ALL", "C.UTF-8", 1);
     testsupport::write_file(dir / "data.txt", "0.0 1.0\n0.1 3.0\n");
@@ -53,7 +54,7 @@ class WineConsole : public ::testing::Test {
 
 TEST_F(WineConsole, TheNextProgramInTheConsoleFindsItsInputModeAsBefore) {
   const std::string probe = windows_path(testsupport::windows_program("console_mode_probe.exe"));
-  const std::string program = windows_path(std::getenv("PLAVENOR_WINDOWS_EXE"));
+  const std::string program = windows_path(std::getenv("PLAVENOR_WINDOWS_EXE"));  // set: see SetUp
   PtyRun run = testsupport::start_under_wine_on_pty(dir.path, {"cmd", "/c", probe + " & " + program + " & " + probe});
   ASSERT_TRUE(testsupport::wait_for_screen(run, "console input mode "));
   answer(run);
