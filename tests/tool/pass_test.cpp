@@ -141,6 +141,7 @@ struct AfterFullCase {
   std::int32_t count;
   double mean;
   std::int32_t blocks;
+  std::string last_line;
 };
 
 void PrintTo(const AfterFullCase& c, std::ostream* os) { *os << c.label; }
@@ -153,17 +154,22 @@ TEST_P(AfterAFullStaticStore, OnlyARecordIsCounted) {
   EXPECT_EQ(o.result.count, c.count);
   EXPECT_EQ(o.result.mean, c.mean);
   EXPECT_EQ(tool::g_store.block_count, c.blocks);
-  const std::size_t extra = c.count > tool::kStaticRecords ? std::string("5.0000000e+000 -3.0000000e+000 \r\n").size() : 0;
+  const std::size_t extra = c.count > tool::kStaticRecords ? c.last_line.size() : 0;
   EXPECT_EQ(o.output.size(), output_size(tool::kStaticRecords) + extra);
+  ASSERT_GE(o.output.size(), c.last_line.size());
+  EXPECT_EQ(o.output.substr(o.output.size() - c.last_line.size()), c.last_line);
 }
 
+// The static entries end with the record (3, 4); the mean is 3 without a
+// further record, 6,000,000 / 2,000,001 with a lone time.
+const std::string kLastStatic = "3.0000000e+000 1.0000000e+000 \r\n";
 INSTANTIATE_TEST_SUITE_P(
     Endings, AfterAFullStaticStore,
-    ::testing::Values(AfterFullCase{"EndOfInput", "", tool::kStaticRecords, 3.0, 0},
-                      AfterFullCase{"Word", "x\n1 2\n", tool::kStaticRecords, 3.0, 0},
-                      AfterFullCase{"WordWithoutLineEnd", "x", tool::kStaticRecords, 3.0, 0},
-                      AfterFullCase{"LoneTime", "5\n", tool::kStaticRecords + 1,
-                                    6000000.0 / (tool::kStaticRecords + 1), 1}),
+    ::testing::Values(AfterFullCase{"EndOfInput", "", tool::kStaticRecords, 3.0, 0, kLastStatic},
+                      AfterFullCase{"Word", "x\n1 2\n", tool::kStaticRecords, 3.0, 0, kLastStatic},
+                      AfterFullCase{"WordWithoutLineEnd", "x", tool::kStaticRecords, 3.0, 0, kLastStatic},
+                      AfterFullCase{"LoneTime", "5\n", tool::kStaticRecords + 1, 6000000.0 / (tool::kStaticRecords + 1),
+                                    1, "5.0000000e+000 -2.9999985e+000 \r\n"}),
     [](const auto& tp) { return std::string(tp.param.label); });
 
 TEST(PassStore, RecordsBeyondTheStaticEntriesAreAllCounted) {
