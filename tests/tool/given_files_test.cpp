@@ -122,8 +122,10 @@ TEST_F(GivenFiles, ConsoleTextReachesAFileInBlocksOfFourKilobytes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   ASSERT_TRUE(testsupport::wait_for_key_mode(run));
+  // One full block (less the byte a CR LF would not fit into), and no more:
+  // the whole text stays below two blocks.
   const std::string first = read_file(console);
-  EXPECT_GT(first.size(), 0u);
+  EXPECT_GE(first.size(), 4095u);
   EXPECT_LE(first.size(), 4096u);
   testsupport::type(run, "a");
   EXPECT_EQ(testsupport::finish(run).exit_status, 97);
