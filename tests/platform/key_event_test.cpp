@@ -94,6 +94,11 @@ const Row kRows[] = {
     {"CtrlKeypadLeft", vk::kLeft, kCtrl, 0, 0},
     {"Keypad5WithoutDigit", vk::kClear, 0, 0, kNotAKey},
     {"AltKeypadLeft", vk::kLeft, kAlt, 0, kNotAKey},
+    // With Shift the keypad's keys have no code either (a console sends
+    // Shift+Up this way when it does not mark the cursor block's keys).
+    {"ShiftKeypadUp", vk::kUp, kShift, 0, kNotAKey},
+    {"ShiftKeypadHome", vk::kHome, kShift, 0, kNotAKey},
+    {"ShiftKeypadDeletePoint", vk::kDelete, kShift, 0, kNotAKey},
 
     // Alt with a letter, a digit, Esc, Backspace, Tab, Enter or punctuation: 0.
     {"AltX", 'X', kAlt, 'x', 0},
@@ -111,6 +116,7 @@ const Row kRows[] = {
     {"AltRightBracket", vk::kOem6, kAlt, ']', 0},
     {"AltQuote", vk::kOem6 + 1, kAlt, '\'', 0},
     {"AltIsoKey", vk::kOem102, kAlt, '<', 0},
+    {"AltOem8", vk::kOem8, kAlt, '`', 0},
     // ... but not with the backslash, nor the space bar.
     {"AltBackslash", vk::kOem5, kAlt, '\\', 92},
     {"AltSpace", vk::kSpace, kAlt, ' ', 32},
@@ -118,7 +124,9 @@ const Row kRows[] = {
     // Shift, Ctrl or Alt with Tab; Ctrl with 2.
     {"ShiftTab", vk::kTab, kShift, 9, 0},
     {"CtrlTab", vk::kTab, kCtrl, 9, 0},
+    {"RightCtrlTab", vk::kTab, kRightCtrl, 9, 0},
     {"CtrlTwo", '2', kCtrl, 0, 0},
+    {"RightCtrlTwo", '2', kRightCtrl, 0, 0},
     {"CtrlShiftTwo", '2', kCtrl | kShift, 0, 0},
 
     // Keys without a character or a code are passed over.

@@ -45,6 +45,9 @@ Outcome run_pass_on(const std::string& input, std::int32_t block_limit = 0) {
   Outcome o{};
   o.written = tool::run_pass(g_in, "in.txt", g_out, g_console, o.result);
   platform::flush(g_console);
+  // Closed before the folder goes: Windows removes no file that is open.
+  platform::close_output(g_console);
+  platform::close_output(g_out);
   o.console = read_file(dir / "console");
   o.output = read_file(dir / "out");
   return o;
@@ -129,6 +132,46 @@ TEST(PassStore, ExactlyTheStaticEntriesTakeNoMemory) {
   EXPECT_EQ(o.output.size(), output_size(tool::kStaticRecords));
 }
 
+// What follows the last static entry decides alone whether one more record
+// is stored: the end of the input or a word stores nothing and takes no
+// memory; a lone time is a record.
+struct AfterFullCase {
+  const char* label;
+  std::string after;
+  std::int32_t count;
+  double mean;
+  std::int32_t blocks;
+  std::string last_line;
+};
+
+void PrintTo(const AfterFullCase& c, std::ostream* os) { *os << c.label; }
+
+class AfterAFullStaticStore : public ::testing::TestWithParam<AfterFullCase> {};
+
+TEST_P(AfterAFullStaticStore, OnlyARecordIsCounted) {
+  const AfterFullCase& c = GetParam();
+  Outcome o = run_pass_on(many_records(tool::kStaticRecords) + c.after);
+  EXPECT_EQ(o.result.count, c.count);
+  EXPECT_EQ(o.result.mean, c.mean);
+  EXPECT_EQ(tool::g_store.block_count, c.blocks);
+  const std::size_t extra = c.count > tool::kStaticRecords ? c.last_line.size() : 0;
+  EXPECT_EQ(o.output.size(), output_size(tool::kStaticRecords) + extra);
+  ASSERT_GE(o.output.size(), c.last_line.size());
+  EXPECT_EQ(o.output.substr(o.output.size() - c.last_line.size()), c.last_line);
+}
+
+// The static entries end with the record (3, 4); the mean is 3 without a
+// further record, 6,000,000 / 2,000,001 with a lone time.
+const std::string kLastStatic = "3.0000000e+000 1.0000000e+000 \r\n";
+INSTANTIATE_TEST_SUITE_P(
+    Endings, AfterAFullStaticStore,
+    ::testing::Values(AfterFullCase{"EndOfInput", "", tool::kStaticRecords, 3.0, 0, kLastStatic},
+                      AfterFullCase{"Word", "x\n1 2\n", tool::kStaticRecords, 3.0, 0, kLastStatic},
+                      AfterFullCase{"WordWithoutLineEnd", "x", tool::kStaticRecords, 3.0, 0, kLastStatic},
+                      AfterFullCase{"LoneTime", "5\n", tool::kStaticRecords + 1, 6000000.0 / (tool::kStaticRecords + 1),
+                                    1, "5.0000000e+000 -2.9999985e+000 \r\n"}),
+    [](const auto& tp) { return std::string(tp.param.label); });
+
 TEST(PassStore, RecordsBeyondTheStaticEntriesAreAllCounted) {
   const std::int32_t n = tool::kStaticRecords + tool::kBlockRecords + 8;  // into a second block
   Outcome o = run_pass_on(many_records(n));
@@ -165,6 +208,35 @@ TEST(PassStore, EveryRecordKeepsItsPlaceAcrossTheArrayEdges) {
     if (line != want) FAIL() << k << ": " << line;
   }
 }
+
+// Records (k, 1), k = 0 ... n - 1, written as exactly n lines of 32 bytes
+// each, line k holding k and 0.
+void expect_lines_k_and_zero(const Outcome& o, std::int32_t n) {
+  ASSERT_EQ(o.result.count, n);
+  ASSERT_EQ(o.output.size(), static_cast<std::size_t>(n) * 32);
+  char field[16];
+  for (std::int32_t k = 0; k < n; ++k) {
+    const std::string line = o.output.substr(static_cast<std::size_t>(k) * 32, 32);
+    const std::string want =
+        std::string(field, numtext::render_e(static_cast<double>(k), field)) + " 0.0000000e+000 \r\n";
+    if (line != want) FAIL() << k << ": " << line;
+  }
+}
+
+// The empty output buffer takes a first line and then as many more as fit
+// whole, in one run: 1 + (65536 - 68) / 52 = 1,260 lines. Inputs that end
+// just before, at and just after that run's edge get one line per record
+// and no more.
+class OutputRuns : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(OutputRuns, EndWithTheLastRecord) {
+  const std::int32_t n = GetParam();
+  std::string input;
+  for (std::int32_t k = 0; k < n; ++k) input += std::to_string(k) + " 1\n";
+  expect_lines_k_and_zero(run_pass_on(input), n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, OutputRuns, ::testing::Values(1, 1258, 1259, 1260, 1261));
 
 TEST(PassStore, WhenNoMoreRoomIsGivenTheRestIsNotReadAndSaidSo) {
   // Memory that gives out after one block beyond the static entries.

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace testsupport {
 namespace {
@@ -35,15 +36,30 @@ const char* windows_exe() {
   return exe != nullptr && *exe != '\0' ? exe : nullptr;
 }
 
+// The Windows build's folder, with its slash: it holds plavenor.exe, the
+// test programs beside it and the wine prefix its tests use.
+std::string windows_folder() {
+  const std::string program = windows_exe();
+  return program.substr(0, program.find_last_of('/') + 1);
+}
+
+// Runs `command` under wine in the Windows build's prefix.
+[[noreturn]] void exec_under_wine(const std::vector<std::string>& command) {
+  ::setenv("WINEPREFIX", (windows_folder() + "wine").c_str(), 0);
+  ::setenv("WINEDEBUG", "-all", 0);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>("sh"));
+  argv.push_back(const_cast<char*>(PLAVENOR_RUN_UNDER_WINE));
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  ::execvp("sh", argv.data());
+  ::_exit(127);
+}
+
 [[noreturn]] void exec_program(const std::string& dir, const char* exe = PLAVENOR_EXE) {
   if (::chdir(dir.c_str()) != 0) ::_exit(126);
   if (windows_exe() != nullptr) {
-    // The Windows build's folder holds the wine prefix its tests use.
-    const std::string program = windows_exe();
-    const std::string prefix = program.substr(0, program.find_last_of('/') + 1) + "wine";
-    ::setenv("WINEPREFIX", prefix.c_str(), 0);
-    ::setenv("WINEDEBUG", "-all", 0);
-    ::execlp("sh", "sh", PLAVENOR_RUN_UNDER_WINE, windows_exe(), static_cast<char*>(nullptr));
+    exec_under_wine({windows_exe()});
   } else {
     ::execl(exe, "plavenor", static_cast<char*>(nullptr));
   }
@@ -140,7 +156,13 @@ RedirectedRun run_redirected(const std::string& dir, const std::string& input, S
   return r;
 }
 
-PtyRun start_on_pty(const std::string& dir, const std::string& stdin_file, int ignored) {
+namespace {
+
+// Starts `command` in `dir` on a new pseudo-terminal: under wine when it is
+// not empty, else the program. Standard input comes from `stdin_file` and
+// standard output goes to `stdout_file` when they are named.
+PtyRun start_pty_process(const std::string& dir, const std::vector<std::string>& command,
+                         const std::string& stdin_file, const std::string& stdout_file, int ignored) {
   PtyRun run;
   if (::openpty(&run.master, &run.slave, nullptr, nullptr, nullptr) != 0) ::abort();
   ::tcgetattr(run.slave, &run.initial);
@@ -157,13 +179,89 @@ PtyRun start_on_pty(const std::string& dir, const std::string& stdin_file, int i
       ::dup2(in, 0);
       ::close(in);
     }
+    if (!stdout_file.empty()) {
+      int out = ::open(stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(out, 1);
+      ::close(out);
+    }
     ::close(run.master);
     ::close(run.slave);
     if (ignored != 0) ::signal(ignored, SIG_IGN);
-    exec_program(dir);
+    if (command.empty()) exec_program(dir);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    exec_under_wine(command);
   }
   run.pid = pid;
   return run;
+}
+
+}  // namespace
+
+PtyRun start_on_pty(const std::string& dir, const std::string& stdin_file, int ignored) {
+  return start_pty_process(dir, {}, stdin_file, "", ignored);
+}
+
+PtyRun start_on_pty_writing_to(const std::string& dir, const std::string& stdout_file) {
+  return start_pty_process(dir, {}, "", stdout_file, 0);
+}
+
+std::string windows_program(const std::string& name) {
+  return windows_exe() != nullptr ? windows_folder() + name : std::string();
+}
+
+PtyRun start_under_wine_on_pty(const std::string& dir, const std::vector<std::string>& command) {
+  return start_pty_process(dir, command, "", "", 0);
+}
+
+Background start_under_wine(const std::string& dir, const std::vector<std::string>& command) {
+  int out[2];
+  if (::pipe(out) != 0) ::abort();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    end_with_parent();
+    ::setsid();
+    const int none = ::open("/dev/null", O_RDONLY);
+    ::dup2(none, 0);
+    ::close(none);
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    ::close(out[0]);
+    ::close(out[1]);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    exec_under_wine(command);
+  }
+  ::close(out[1]);
+  return Background{pid, out[0]};
+}
+
+std::string read_line(const Background& b) {
+  std::string line;
+  char c;
+  struct pollfd p = {b.out, POLLIN, 0};
+  while (::poll(&p, 1, 30000) > 0 && ::read(b.out, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
+RedirectedRun finish(Background& b) {
+  RedirectedRun r;
+  char buf[4096];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    struct pollfd p = {b.out, POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0) {
+      const ssize_t n = ::read(b.out, buf, sizeof buf);
+      if (n <= 0) break;
+      r.console.append(buf, static_cast<std::size_t>(n));
+    } else if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(b.pid, SIGKILL);  // still waiting, for a reader that never came say
+      break;
+    }
+  }
+  ::close(b.out);
+  int status = 0;
+  ::waitpid(b.pid, &status, 0);
+  r.ending = decode(status);
+  return r;
 }
 
 PtyRun start_as_job(const std::string& dir) {

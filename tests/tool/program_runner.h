@@ -1,6 +1,7 @@
 // Runs the real plavenor executable as a user or a script would.
 #pragma once
 #include <string>
+#include <vector>
 #include <termios.h>
 
 namespace testsupport {
@@ -48,6 +49,35 @@ struct PtyRun {
 // is read from that file instead of the terminal. `ignored`, when not 0, is a
 // signal the program is started to ignore, as nohup does with SIGHUP.
 PtyRun start_on_pty(const std::string& dir, const std::string& stdin_file = "", int ignored = 0);
+
+// start_on_pty, with standard output written to the file `stdout_file`
+// (and standard input the terminal).
+PtyRun start_on_pty_writing_to(const std::string& dir, const std::string& stdout_file);
+
+// The path of a program of the Windows build, beside its plavenor.exe; empty
+// when the tests do not run against a Windows build.
+std::string windows_program(const std::string& name);
+
+// Starts `command` (a program and its arguments) in `dir` under wine, in the
+// Windows build's prefix, on a pseudo-terminal.
+PtyRun start_under_wine_on_pty(const std::string& dir, const std::vector<std::string>& command);
+
+// A program started under wine beside the test, with no terminal: standard
+// input empty, standard output and error to the pipe `out`.
+struct Background {
+  int pid = -1;
+  int out = -1;
+};
+
+Background start_under_wine(const std::string& dir, const std::vector<std::string>& command);
+
+// The next line `b` writes, without its line feed; what came when it ends or
+// 30 s pass first.
+std::string read_line(const Background& b);
+
+// Waits for `b` to end, collecting the rest of what it writes; after 30 s
+// without an end it is killed.
+RedirectedRun finish(Background& b);
 
 // Starts the program in `dir` as a shell starts a job: in a process group of
 // its own, in the foreground of the terminal, under a session leader that
