@@ -77,6 +77,9 @@ expect_copyright() {
   holders=$(sed -n 's/^Copyright (c) //p' "$license")
   grep -qx "Copyright: $holders" "$file" || fail "$file: no Copyright: $holders"
   grep -qx 'License: Expat' "$file" || fail "$file: no License: Expat"
+  # A line of blanks alone would end the paragraph: an empty line of the
+  # terms is written " .".
+  ! grep -n '^[[:space:]]\+$' "$file" || fail "$file: lines of blanks alone"
   # The terms: the lines after "License: Expat", without their first blank,
   # " ." an empty line; in LICENSE, the lines after the copyright line's
   # blank line.

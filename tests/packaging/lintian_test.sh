@@ -25,17 +25,16 @@ debs=("$scratch"/out/*.deb)
 [ ${#debs[@]} -gt 0 ] || fail "cpack made no .deb: $(ls "$scratch/out")"
 
 for deb in "${debs[@]}"; do
-  # lintian's exit status: 0 clean, 1 tags at the levels of --fail-on, more
-  # than 1 its own failure. Its notice about running as root goes to
-  # standard error, with nothing else that matters here.
+  # lintian's exit status: 0 clean, 1 its own failure, 2 tags at the levels
+  # of --fail-on. Its notice about running as root goes to standard error,
+  # with its own failures.
   status=0
   lintian -I --fail-on error,warning "$deb" >"$scratch/lintian.txt" 2>"$scratch/lintian.err" || status=$?
   echo "lintian -I $(basename "$deb"):"
   cat "$scratch/lintian.txt"
-  [ "$status" -le 1 ] || fail "lintian failed (status $status): $(cat "$scratch/lintian.err")"
   ! grep -E '^[EW]: ' "$scratch/lintian.txt" || fail "lintian: errors or warnings on $(basename "$deb")"
-  [ "$status" -eq 0 ] || fail "lintian ended with status $status"
   ! grep -E '^[A-Z]: [^ ]+: hardening-' "$scratch/lintian.txt" || fail "lintian: hardening tags on $(basename "$deb")"
+  [ "$status" -eq 0 ] || fail "lintian ended with status $status: $(cat "$scratch/lintian.err")"
 
   dpkg -x "$deb" "$scratch/root-$(basename "$deb")"
 done
