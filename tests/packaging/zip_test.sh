@@ -3,9 +3,11 @@
 # plavenor.exe (the one built), README.txt (the Windows readme) and
 # LICENSE.txt (the license), both with CR LF line ends, at its top;
 # unpacked, the program works on the sample (under wine).
-# Usage: zip_test.sh BUILD_DIR SOURCE_DIR PROGRAM
+# The program keeps the protections Windows gives a program that asks for
+# them.
+# Usage: zip_test.sh BUILD_DIR SOURCE_DIR PROGRAM OBJDUMP
 set -euo pipefail
-build=$1 source=$2 program=$3
+build=$1 source=$2 program=$3 objdump=$4
 . "$(dirname "$0")/checks.sh"
 
 (cd "$build" && cpack -G ZIP -B "$scratch/out") >"$scratch/cpack.log" 2>&1 ||
@@ -20,6 +22,16 @@ echo "$listing"
 mkdir "$scratch/unzipped"
 (cd "$scratch/unzipped" && cmake -E tar xf "$zip")
 cmp "$scratch/unzipped/plavenor.exe" "$program" || fail "plavenor.exe is not the program built"
+
+# Address space layout randomization with 64-bit (high-entropy) addresses,
+# and data never executed (a linker that drops the relocations drops the
+# randomization too).
+"$objdump" -p "$program" >"$scratch/headers.txt" || fail "$objdump -p $program failed"
+dll=$(awk '$1 == "DllCharacteristics" { print $2 }' "$scratch/headers.txt")
+[ -n "$dll" ] || fail "no DllCharacteristics in the headers of $program"
+for bit in 0x20:HIGH_ENTROPY_VA 0x40:DYNAMIC_BASE 0x100:NX_COMPAT; do
+  (( 0x$dll & ${bit%%:*} )) || fail "plavenor.exe lacks ${bit#*:} (DllCharacteristics $dll)"
+done
 # expect_crlf_text FILE SOURCE: FILE holds SOURCE's lines, each ended by CR LF.
 expect_crlf_text() {
   local file=$1 source=$2
