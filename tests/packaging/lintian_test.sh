@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Every Debian package that cpack -G DEB makes here passes lintian: no error
 # or warning, and no hardening tag even among its notes (-I). hardening-check
-# finds every protection in the program built and in the packaged one, and
-# stack-clash probes in a program with a frame of many pages built with the
-# same flags.
+# finds every protection in the program built and in the packaged one, but
+# two that it cannot see here, which are looked for another way:
+# control-flow protection marks, which the linker drops when the C library's
+# start files lack them (then each object of the program must have them),
+# and stack-clash probes, which hardening-check recognizes in no code that
+# GCC 12 or clang emit and the program has no frame large enough to need
+# (a program with a frame of many pages, built with the same flags, must
+# reserve it a page at a time).
 # Usage: lintian_test.sh BUILD_DIR PROGRAM STACK_PROBE FORTIFIED CXX PARTS...
 #   FORTIFIED: 1 when this build fortifies libc calls (not Debug, sanitizer
 #   or fuzzer builds), 0 otherwise; CXX: the compiler, to learn whether any
@@ -40,13 +45,12 @@ for deb in "${debs[@]}"; do
 done
 
 # hardening_check BINARY [OPTIONS...]: hardening-check finds each protection
-# in BINARY, where OPTIONS do not leave it out. The stack-clash check only
-# sees probes in x86 code, and only where a frame exceeds a page: it may
-# say "unknown", which does not fail it.
+# in BINARY, where OPTIONS do not leave it out; its "unknown" for stack-clash
+# probes does not fail it.
 hardening_check() {
   local binary=$1
   shift
-  hardening-check "$@" "$binary" 2>/dev/null | tee "$scratch/hardening.txt" || fail "hardening-check $* $binary"
+  hardening-check "$@" "$binary" 2>/dev/null || fail "hardening-check $* $binary"
 }
 
 machine=$(readelf -h "$program" | sed -n 's/^ *Machine: *//p')
@@ -85,7 +89,6 @@ else
   options+=(--nocfprotection)
 fi
 hardening_check "$program" "${options[@]}"
-hardening_check "$probe" "${options[@]}"
 for root in "$scratch"/root-*; do
   hardening_check "$root/usr/bin/plavenor" "${options[@]}"
 done
