@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cpack -G DEB makes the package plavenor 1.0 for this machine's
-# architecture; it lists the program, the manual page and the docs under
-# /usr, and unpacked into a fresh root they are in place and the program works.
+# architecture; it lists the program (stripped), the manual page, the docs
+# and lintian's overrides under /usr, and unpacked into a fresh root they
+# are in place and the program works.
 # Usage: deb_test.sh BUILD_DIR SOURCE_DIR PROGRAM
 set -euo pipefail
 build=$1 source=$2 program=$3
@@ -21,9 +22,12 @@ listing=$(dpkg-deb -c "$deb")
 echo "$listing"
 files=$(echo "$listing" | awk '$6 !~ /\/$/ { print $6 }' | sort)
 expected=$(printf '%s\n' ./usr/bin/plavenor ./usr/share/doc/plavenor/README.md \
-  ./usr/share/doc/plavenor/examples/data.txt ./usr/share/man/man1/plavenor.1)
+  ./usr/share/doc/plavenor/changelog.gz ./usr/share/doc/plavenor/copyright \
+  ./usr/share/doc/plavenor/examples/data.txt ./usr/share/lintian/overrides/plavenor \
+  ./usr/share/man/man1/plavenor.1.gz)
 [ "$files" = "$expected" ] || fail "files in the package:"$'\n'"$files"
 
 dpkg -x "$deb" "$scratch/root"
-expect_tree "$scratch/root/usr" "$source" "$program"
+expect_tree "$scratch/root/usr" "$source" "share/lintian/overrides/plavenor 644"
+expect_stripped_program "$scratch/root/usr/bin/plavenor" "$program"
 works_from "$scratch/root/usr"

@@ -1,0 +1,22 @@
+# Run by cpack on the staged tree of a Debian package, before it is packed:
+# the finishing touches Debian's own tools give a package.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
+set(usr "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+
+# The program is already stripped of its symbols; the compiler's version
+# notes go too, as dh_strip removes them.
+execute_process(COMMAND ${CPACK_PLAVENOR_STRIP} --remove-section=.comment --remove-section=.note
+                        "${usr}/bin/plavenor" COMMAND_ERROR_IS_FATAL ANY)
+
+# lintian counts a program as unfortified when it calls read() or poll()
+# and no fortified form of a function on lintian's list. plavenor is built
+# fortified (its memcpy() calls are checked), but its read() and poll()
+# calls either have a constant size that the compiler proves fits (one key
+# byte, one poll entry) or fill a buffer defined in another file, whose
+# size the call cannot see: there is nothing for the C library to check.
+file(WRITE "${usr}/share/lintian/overrides/plavenor"
+"# Fortified where a size is known; read() and poll() have nothing to check.
+plavenor: hardening-no-fortify-functions [usr/bin/plavenor]
+")
