@@ -183,32 +183,6 @@ TEST(PassStore, RecordsBeyondTheStaticEntriesAreAllCounted) {
   EXPECT_EQ(o.console, "\r\n\r\n total samples = " + std::to_string(n) + " \r\n\r\n mean =              3 \r\n");
 }
 
-// Records (k, 1) past the static entries into a second block: every record
-// is stored in its own entries and written on its own line, the 32 bytes at
-// 32 k, on both sides of every edge of the arrays.
-TEST(PassStore, EveryRecordKeepsItsPlaceAcrossTheArrayEdges) {
-  const std::int32_t n = tool::kStaticRecords + tool::kBlockRecords + 8;
-  std::string input;
-  input.reserve(static_cast<std::size_t>(n) * 10);
-  for (std::int32_t k = 0; k < n; ++k) input += std::to_string(k) + " 1\n";
-  Outcome o = run_pass_on(input);
-  ASSERT_EQ(o.result.count, n);
-  ASSERT_EQ(o.output.size(), static_cast<std::size_t>(n) * 32);
-  for (const std::int32_t k : {0, tool::kStaticRecords - 1, tool::kStaticRecords, tool::kStaticRecords + 1,
-                               tool::kStaticRecords + tool::kBlockRecords - 1,
-                               tool::kStaticRecords + tool::kBlockRecords, n - 1}) {
-    EXPECT_EQ(tool::time_at(k), static_cast<double>(k)) << k;
-    EXPECT_EQ(tool::amplitude_at(k), 1.0) << k;
-  }
-  char field[16];
-  for (std::int32_t k = 0; k < n; ++k) {
-    const std::string line = o.output.substr(static_cast<std::size_t>(k) * 32, 32);
-    const std::string want =
-        std::string(field, numtext::render_e(static_cast<double>(k), field)) + " 0.0000000e+000 \r\n";
-    if (line != want) FAIL() << k << ": " << line;
-  }
-}
-
 // Records (k, 1), k = 0 ... n - 1, written as exactly n lines of 32 bytes
 // each, line k holding k and 0.
 void expect_lines_k_and_zero(const Outcome& o, std::int32_t n) {
@@ -220,6 +194,24 @@ void expect_lines_k_and_zero(const Outcome& o, std::int32_t n) {
     const std::string want =
         std::string(field, numtext::render_e(static_cast<double>(k), field)) + " 0.0000000e+000 \r\n";
     if (line != want) FAIL() << k << ": " << line;
+  }
+}
+
+// Records (k, 1) past the static entries into a second block: every record
+// is stored in its own entries and written on its own line, the 32 bytes at
+// 32 k, on both sides of every edge of the arrays.
+TEST(PassStore, EveryRecordKeepsItsPlaceAcrossTheArrayEdges) {
+  const std::int32_t n = tool::kStaticRecords + tool::kBlockRecords + 8;
+  std::string input;
+  input.reserve(static_cast<std::size_t>(n) * 10);
+  for (std::int32_t k = 0; k < n; ++k) input += std::to_string(k) + " 1\n";
+  Outcome o = run_pass_on(input);
+  expect_lines_k_and_zero(o, n);
+  for (const std::int32_t k : {0, tool::kStaticRecords - 1, tool::kStaticRecords, tool::kStaticRecords + 1,
+                               tool::kStaticRecords + tool::kBlockRecords - 1,
+                               tool::kStaticRecords + tool::kBlockRecords, n - 1}) {
+    EXPECT_EQ(tool::time_at(k), static_cast<double>(k)) << k;
+    EXPECT_EQ(tool::amplitude_at(k), 1.0) << k;
   }
 }
 

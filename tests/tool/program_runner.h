@@ -118,4 +118,8 @@ int unread_input(PtyRun& run);
 
 bool same_mode(const struct termios& a, const struct termios& b);
 
+// The text with each line feed as CR LF, as the program's texts reach
+// standard output.
+std::string crlf(const std::string& s);
+
 }  // namespace testsupport

@@ -21,6 +21,7 @@
 
 namespace {
 
+using testsupport::crlf;
 using testsupport::read_file;
 using testsupport::run_redirected;
 using testsupport::write_file;
@@ -28,16 +29,6 @@ using testsupport::write_file;
 bool under_wine() {
   const char* exe = std::getenv("PLAVENOR_WINDOWS_EXE");
   return exe != nullptr && *exe != '\0';
-}
-
-// Line feeds in the program's texts reach standard output as CR LF.
-std::string crlf(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 const std::string kOutputPrompt = "\n\n Enter output filename. \n";

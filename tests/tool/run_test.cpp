@@ -15,19 +15,10 @@
 
 namespace {
 
+using testsupport::crlf;
 using testsupport::read_file;
 using testsupport::run_redirected;
 using testsupport::write_file;
-
-// Line feeds in the program's texts reach standard output as CR LF.
-std::string crlf(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 const std::string kOpening =
     "\n plavenor, ver 1.0, May 2, 2000"
