@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # cpack -G DEB makes the package plavenor 1.0 for this machine's
-# architecture; it lists the program, the manual page and the docs under
+# architecture (a cross build's: PLAVENOR_DEB_ARCH); it lists the program, the manual page and the docs under
 # /usr, and unpacked into a fresh root they are in place and the program works.
 # Usage: deb_test.sh BUILD_DIR SOURCE_DIR PROGRAM
 set -euo pipefail
 build=$1 source=$2 program=$3
 . "$(dirname "$0")/checks.sh"
 
-arch=$(dpkg --print-architecture)
+arch=${PLAVENOR_DEB_ARCH:-$(dpkg --print-architecture)}
 (cd "$build" && cpack -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$scratch/cpack.log")"
 deb="$scratch/out/plavenor_1.0_${arch}.deb"

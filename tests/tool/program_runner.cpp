@@ -37,6 +37,18 @@ const char* windows_exe() {
 
 [[noreturn]] void exec_program(const std::string& dir, const char* exe = PLAVENOR_EXE) {
   if (::chdir(dir.c_str()) != 0) ::_exit(126);
+#ifdef PLAVENOR_EMULATOR
+  // Another processor's build: its program run by the emulator (qemu-user),
+  // the emulator's command and arguments first.
+  const char* const emulator[] = {PLAVENOR_EMULATOR};
+  constexpr std::size_t kWords = sizeof emulator / sizeof emulator[0];
+  const char* argv[kWords + 2];
+  for (std::size_t i = 0; i < kWords; ++i) argv[i] = emulator[i];
+  argv[kWords] = exe;
+  argv[kWords + 1] = nullptr;
+  ::execvp(argv[0], const_cast<char* const*>(argv));
+  ::_exit(127);
+#endif
   if (windows_exe() != nullptr) {
     // The Windows build's folder holds the wine prefix its tests use.
     const std::string program = windows_exe();

@@ -298,6 +298,21 @@ TEST_F(RunTest, EmptyInputGivesTheIndefiniteMeanAndAnEmptyOutput) {
   EXPECT_EQ(read_file(at("out.txt")), "");
 }
 
+TEST_F(RunTest, InvalidOperationsGiveTheIndefiniteValueOnEveryProcessor) {
+  // Opposite infinities in the sum: the mean and every amplitude are the NaN.
+  write_file(at("in.txt"), "0 1e400\n1 -1e400\n");
+  auto r = run_redirected(dir.path, "in.txt out.txt");
+  EXPECT_EQ(r.console, crlf(report(opened("in.txt"), opened("out.txt")) +
+                            "\n\n total samples = 2 \n\n mean =        -1.#IND \n" + kClosing));
+  EXPECT_EQ(read_file(at("out.txt")), "0.0000000e+000 -1.#IND000e+000 \r\n1.0000000e+000 -1.#IND000e+000 \r\n");
+  // An infinite mean less the same infinity.
+  write_file(at("in.txt"), "0 1e400\n1 1\n");
+  r = run_redirected(dir.path, "in.txt out.txt");
+  EXPECT_EQ(r.console, crlf(report(opened("in.txt"), opened("out.txt")) +
+                            "\n\n total samples = 2 \n\n mean =         1.#INF \n" + kClosing));
+  EXPECT_EQ(read_file(at("out.txt")), "0.0000000e+000 -1.#IND000e+000 \r\n1.0000000e+000 -1.#INF000e+000 \r\n");
+}
+
 TEST_F(RunTest, ArgumentsAreIgnoredAndStandardOutputIsBuffered) {
   // Everything reaches a pipe in the order written, even past one buffer.
   std::string names;
