@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "platform/wide_multiply.h"
+
 namespace numtext::big {
 
 // Size bound. The exact path works on D * 5^q (q >= 0) or D and 5^-q (q < 0),
@@ -37,11 +39,11 @@ inline int bit_length(const Uint& a) {
 
 // a = a * m + add.
 inline void mul_add(Uint& a, std::uint64_t m, std::uint64_t add) {
-  unsigned __int128 carry = add;
+  std::uint64_t carry = add;
   for (int i = 0; i < a.used; ++i) {
-    unsigned __int128 p = static_cast<unsigned __int128>(a.limb[i]) * m + carry;
-    a.limb[i] = static_cast<std::uint64_t>(p);
-    carry = p >> 64;
+    const platform::Wide p = platform::add(platform::multiply(a.limb[i], m), carry);
+    a.limb[i] = p.low;
+    carry = p.high;
   }
   if (carry != 0) {
     assert(a.used < kLimbs);

@@ -40,11 +40,10 @@ bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
   const Pow10Entry& t = pow10_entry(static_cast<int>(q));
   const int lz = std::countl_zero(w);
   const std::uint64_t wn = w << lz;
-  const unsigned __int128 hi = static_cast<unsigned __int128>(wn) * t.hi;
-  const unsigned __int128 lo = static_cast<unsigned __int128>(wn) * t.lo;
-  const unsigned __int128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
-  const std::uint64_t p1 = static_cast<std::uint64_t>(mid);
-  const std::uint64_t p2 = static_cast<std::uint64_t>(hi >> 64) + static_cast<std::uint64_t>(mid >> 64);
+  const platform::Wide lo = platform::multiply(wn, t.lo);
+  const platform::Wide upper = platform::add(platform::multiply(wn, t.hi), lo.high);  // P's top 128 bits
+  const std::uint64_t p1 = upper.low;
+  const std::uint64_t p2 = upper.high;
   const int top = static_cast<int>(p2 >> 63);
   const int s = 10 + top;
   const std::uint64_t mask = (std::uint64_t{1} << s) - 1;
@@ -55,7 +54,7 @@ bool whole_product_bits(std::uint64_t w, std::int64_t q, std::uint64_t& bits) {
   if (q >= 0 && q <= kPow10ExactMax) {
     // T is 5^q itself, so P is the exact value: up when above halfway;
     // exactly halfway (all bits below the halfway bit zero) goes down.
-    const std::uint64_t p0 = static_cast<std::uint64_t>(lo);
+    const std::uint64_t p0 = lo.low;
     up = rh > half || (rh == half && (p1 | p0) != 0);
   } else {
     // The true value lies in [P, P + 2^64): certain unless that interval
@@ -97,12 +96,11 @@ bool subnormal_bits(std::uint64_t w, const Pow10Entry& t, int lz, std::uint64_t&
     return true;
   }
   const std::uint64_t wn = w << lz;
-  const unsigned __int128 hi = static_cast<unsigned __int128>(wn) * t.hi;
-  const unsigned __int128 lo = static_cast<unsigned __int128>(wn) * t.lo;
-  const unsigned __int128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
-  const std::uint64_t p0 = static_cast<std::uint64_t>(lo);
-  const std::uint64_t p1 = static_cast<std::uint64_t>(mid);
-  const std::uint64_t p2 = static_cast<std::uint64_t>(hi >> 64) + static_cast<std::uint64_t>(mid >> 64);
+  const platform::Wide lo = platform::multiply(wn, t.lo);
+  const platform::Wide upper = platform::add(platform::multiply(wn, t.hi), lo.high);  // P's top 128 bits
+  const std::uint64_t p0 = lo.low;
+  const std::uint64_t p1 = upper.low;
+  const std::uint64_t p2 = upper.high;
   const int k = r - 128;  // 11..64
   const std::uint64_t count = k == 64 ? 0 : p2 >> k;
   const std::uint64_t rest_hi = k == 64 ? p2 : p2 & ((std::uint64_t{1} << k) - 1);

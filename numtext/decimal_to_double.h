@@ -13,6 +13,7 @@
 #include "numtext/exact_decimal.h"
 #include "numtext/field_scan.h"
 #include "numtext/pow10_table.h"
+#include "platform/wide_multiply.h"
 
 namespace numtext {
 
@@ -85,7 +86,7 @@ struct FirstLook {
 
 inline FirstLook first_look(std::uint64_t w, const Pow10Entry& t) {
   const int lz = std::countl_zero(w);
-  const std::uint64_t p2 = static_cast<std::uint64_t>((static_cast<unsigned __int128>(w << lz) * t.hi) >> 64);
+  const std::uint64_t p2 = platform::multiply_high(w << lz, t.hi);
   const int top = static_cast<int>(p2 >> 63);
   // p2 doubled when its top bit is clear, by arithmetic: top is as often 0
   // as 1, so a branch here would be mispredicted half the time.

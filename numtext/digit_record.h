@@ -3,6 +3,7 @@
 #pragma once
 #include "numtext/exact_switch.h"
 #include "numtext/pow10_table.h"
+#include "platform/wide_multiply.h"
 #include <bit>
 #include <cassert>
 #include <cstddef>
@@ -119,12 +120,9 @@ inline bool fast_scaled(const Scaled& s, std::uint64_t& q_out, bool& upper_half)
   const int lead = (s.m >> 52) != 0 ? 11 : std::countl_zero(s.m);  // a normal's m has bit 52 set
   const std::uint64_t m = s.m << lead;  // 2^63 <= m < 2^64
   const Pow10Entry& t = pow10_entry(s.p);
-  using u128 = unsigned __int128;
   // m * T = H * 2^64 + L; the true m * 10^p / 2^binexp lies in
   // [m * T, m * T + m), so y * 2^sh lies in [H, H + 2).
-  const u128 high = static_cast<u128>(m) * t.hi;
-  const u128 low = static_cast<u128>(m) * t.lo;
-  const u128 h = high + (low >> 64);
+  const platform::Wide h = platform::add(platform::multiply(m, t.hi), platform::multiply_high(m, t.lo));
   const int sh = -(s.e - lead + t.binexp + 64);
   // H >= 2^126 and y < 10^18 < 2^60 give sh >= 67; H < 2^128 and
   // y >= 10^16 > 2^53 give sh <= 75. So the integer part q lies wholly in
@@ -132,8 +130,8 @@ inline bool fast_scaled(const Scaled& s, std::uint64_t& q_out, bool& upper_half)
   // which with the lower 64 bits form the fraction f = y * 2^sh - q * 2^sh.
   assert(sh >= 67 && sh <= 75);
   const int up = sh - 64;
-  const std::uint64_t top = static_cast<std::uint64_t>(h >> 64);
-  const std::uint64_t bottom = static_cast<std::uint64_t>(h);
+  const std::uint64_t top = h.high;
+  const std::uint64_t bottom = h.low;
   const std::uint64_t q = top >> up;
   const std::uint64_t f_top = top & ((std::uint64_t{1} << up) - 1);  // f = f_top * 2^64 + bottom
   const std::uint64_t half_top = std::uint64_t{1} << (up - 1);       // 1/2 = half_top * 2^64
@@ -325,11 +323,9 @@ namespace record_detail {
 inline bool rounded8_product(std::uint64_t m, std::uint64_t hi, int c, int exponent, bool negative,
                              RoundedRecord& out) {
   assert(c >= 35 && c <= 40);
-  const unsigned __int128 h = static_cast<unsigned __int128>(m) * hi;
-  const std::uint64_t top = static_cast<std::uint64_t>(h >> 64);
-  const std::uint64_t z = top >> c;
-  // c & 63 is c; said so, the shift needs no care for counts of 64 and more.
-  const std::uint64_t fr = static_cast<std::uint64_t>(h >> (c & 63));
+  const platform::Wide h = platform::multiply(m, hi);
+  const std::uint64_t z = h.high >> c;
+  const std::uint64_t fr = platform::bits_from(h, c);
   assert(z >= kEightLow - 1 && z < 2 * kEightHigh);
   // Either form is about as likely: picked without a branch.
   const bool wide = z >= kEightHigh;

@@ -2,6 +2,7 @@
 
 #include "numtext/format.h"
 #include "numtext/record_read.h"
+#include "platform/indefinite_nan.h"
 #include "tool/dialogue.h"
 #include "tool/sample_store.h"
 
@@ -9,6 +10,10 @@ namespace tool {
 namespace {
 
 numtext::PreparedFormat g_record_line;
+
+// An output amplitude: the stored one less the mean, formed for its line
+// only. An infinite mean less the same infinity makes a NaN.
+inline double less_mean(double amplitude, double mean) { return platform::settled(amplitude - mean); }
 
 }  // namespace
 
@@ -52,7 +57,11 @@ bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& ou
     index += n;
   }
   const std::int32_t count = index;
-  const double mean = sum / static_cast<double>(count);
+  // An infinity added to its opposite leaves a NaN in the sum, which every
+  // later addition passes on; no record at all makes the mean 0 / 0. Both
+  // are settled here once, each output amplitude as it is formed.
+  sum = platform::settled(sum);
+  const double mean = platform::settled(sum / static_cast<double>(count));
 
   if (store_full) numtext::format(console, text::kStoreFull, {numtext::int_arg(count)});
   if (in.read_error) numtext::format(console, text::kReadFailed, {numtext::text_arg(in_name)});
@@ -70,7 +79,8 @@ bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& ou
     for (std::int32_t i = 0; i < run.length;) {
       const std::int32_t lines = numtext::straight_lines(out, g_record_line, run.length - i);
       if (lines == 0) {  // at the buffer's end, or a stream that takes no line straight
-        const numtext::Arg fields[] = {numtext::real_arg(run.time[i]), numtext::real_arg(run.amplitude[i] - mean)};
+        const numtext::Arg fields[] = {numtext::real_arg(run.time[i]),
+                                       numtext::real_arg(less_mean(run.amplitude[i], mean))};
         if (numtext::emit(out, g_record_line, fields, 2) < 0) {  // writing stops at a failure
           writing = false;
           break;
@@ -81,9 +91,9 @@ bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& ou
       char* dst = numtext::straight_start(out);
       const std::int32_t end = i + lines;
       if (line.own_texts) {  // the texts as constants
-        for (; i < end; ++i) dst = numtext::put_own_line(dst, run.time[i], run.amplitude[i] - mean);
+        for (; i < end; ++i) dst = numtext::put_own_line(dst, run.time[i], less_mean(run.amplitude[i], mean));
       } else {
-        for (; i < end; ++i) dst = numtext::put_pair_line(dst, line, run.time[i], run.amplitude[i] - mean);
+        for (; i < end; ++i) dst = numtext::put_pair_line(dst, line, run.time[i], less_mean(run.amplitude[i], mean));
       }
       numtext::straight_end(out, dst);
     }

@@ -12,8 +12,9 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/plavenor-test-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 # run_on_sample SAMPLE COMMAND...: runs COMMAND (the program, or wine and
-# the program) in a fresh folder, $work, with a copy of SAMPLE as data.txt
-# and the names data.txt and out.txt on standard input, without a terminal.
+# the program; a cross build's under the words of PLAVENOR_EMULATOR) in a
+# fresh folder, $work, with a copy of SAMPLE as data.txt and the names
+# data.txt and out.txt on standard input, without a terminal.
 # It must end at once with exit status 255 and leave $work/console.txt (what
 # it wrote) and $work/out.txt.
 run_on_sample() {
@@ -22,7 +23,7 @@ run_on_sample() {
   work=$(mktemp -d "$scratch/run-XXXXXX")
   cp "$sample" "$work/data.txt"
   local status=0
-  (cd "$work" && printf 'data.txt\nout.txt\n' | setsid -w "$@" >console.txt) || status=$?
+  (cd "$work" && printf 'data.txt\nout.txt\n' | setsid -w ${PLAVENOR_EMULATOR:-} "$@" >console.txt) || status=$?
   [ "$status" -eq 255 ] || fail "$* ended with exit status $status, not 255"
   [ -s "$work/out.txt" ] || fail "$* wrote no out.txt"
 }

@@ -215,14 +215,17 @@ TEST(DigitRecord, EighteenthDigitTiesRoundUp) {
   // the 18th digit is a final 5: an exact tie, which rounds the 17th up.
   int ties = 0;
   for (int n = 2; n <= 25; ++n) {
-    unsigned __int128 five = 1;
+    // 5^25 < 2^59 and every m * 5^n kept is below 10^18 < 2^60: all in 64 bits.
+    std::uint64_t five = 1;
     for (int i = 0; i < n; ++i) five *= 5;
-    const unsigned __int128 low = (static_cast<unsigned __int128>(100'000'000'000'000'000u) + five - 1) / five;
-    const unsigned __int128 high = static_cast<unsigned __int128>(1'000'000'000'000'000'000u) / five;
-    for (unsigned __int128 m : {low, low + 1, (low + high) / 2, (low + high) / 2 + 1, high - 1, high}) {
-      if ((m & 1) == 0 || m >= (static_cast<unsigned __int128>(1) << 53) || m * five >= static_cast<unsigned __int128>(1'000'000'000'000'000'000u)) continue;
-      const double v = std::ldexp(static_cast<double>(static_cast<std::uint64_t>(m)), -n);
-      const std::uint64_t expansion = static_cast<std::uint64_t>(m * five);
+    constexpr std::uint64_t kLow = 100'000'000'000'000'000u;     // 10^17
+    constexpr std::uint64_t kHigh = 1'000'000'000'000'000'000u;  // 10^18
+    const std::uint64_t low = (kLow + five - 1) / five;
+    const std::uint64_t high = kHigh / five;
+    for (std::uint64_t m : {low, low + 1, (low + high) / 2, (low + high) / 2 + 1, high - 1, high}) {
+      if ((m & 1) == 0 || m >= (std::uint64_t{1} << 53) || m > (kHigh - 1) / five) continue;
+      const double v = std::ldexp(static_cast<double>(m), -n);
+      const std::uint64_t expansion = m * five;
       DigitRecord r;
       numtext::digit_record(v, r);
       EXPECT_EQ(r.digits, expansion / 10 + 1) << n;

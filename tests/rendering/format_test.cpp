@@ -75,8 +75,9 @@ TEST_F(FileOut, LineLengthsFollowTheSigns) {
 }
 
 TEST_F(FileOut, SummaryAndStatusTexts) {
-  volatile double zero = 0.0;
-  const double indefinite = zero / zero;
+  // The indefinite NaN, sign set and zero payload, whatever this processor's
+  // 0 / 0 gives.
+  const double indefinite = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000u});
   EXPECT_EQ(numtext::format(out_, "\n\n total samples = %ld \n", {int_arg(0)}), 22);
   numtext::format(out_, "\n\n total samples = %ld \n", {int_arg(2000000)});
   numtext::format(out_, "\n\n total samples = %ld \n", {int_arg(-1)});

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ios>
 #include <string>
 
 #include "numtext/real_text.h"
@@ -114,6 +115,69 @@ TEST(PassSummary, EmptyInputShowsZeroAndTheIndefiniteMean) {
   EXPECT_EQ(std::bit_cast<std::uint64_t>(o.result.mean), 0xFFF8000000000000u);
   EXPECT_EQ(o.console, "\r\n\r\n total samples = 0 \r\n\r\n mean =        -1.#IND \r\n");
 }
+
+// Every NaN the pass makes is the indefinite value, whatever the processor's
+// own: the sum of an infinity and its opposite, an infinite mean less the
+// same infinity, and what such a NaN flows into. The mean of no records,
+// 0 / 0, is under PassSummary above.
+struct NanCase {
+  const char* label;
+  std::string input;
+  std::uint64_t sum;
+  std::uint64_t mean;
+  std::string mean_line;
+  std::string output;
+};
+
+void PrintTo(const NanCase& c, std::ostream* os) { *os << c.label; }
+
+class PassNan : public ::testing::TestWithParam<NanCase> {};
+
+constexpr std::uint64_t kIndefinite = 0xFFF8000000000000u;
+constexpr std::uint64_t kPlusInf = 0x7FF0000000000000u;
+constexpr std::uint64_t kMinusInf = 0xFFF0000000000000u;
+
+// `lines` copies of `line`.
+std::string repeated(const std::string& line, int lines) {
+  std::string s;
+  for (int i = 0; i < lines; ++i) s += line;
+  return s;
+}
+
+TEST_P(PassNan, IsTheIndefiniteValueInTheSumTheMeanAndEveryLine) {
+  const NanCase& c = GetParam();
+  Outcome o = run_pass_on(c.input);
+  const std::uint64_t sum = std::bit_cast<std::uint64_t>(o.result.sum);
+  const std::uint64_t mean = std::bit_cast<std::uint64_t>(o.result.mean);
+  EXPECT_EQ(sum, c.sum) << std::hex << sum;
+  EXPECT_EQ(mean, c.mean) << std::hex << mean;
+  EXPECT_EQ(o.console.substr(o.console.find(" mean =")), c.mean_line);
+  EXPECT_EQ(o.output, c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, PassNan,
+    ::testing::Values(
+        NanCase{"InfinityAndItsOppositeInTheSum", "0 1e400\n1 -1e400\n2 5\n", kIndefinite, kIndefinite,
+                " mean =        -1.#IND \r\n",
+                "0.0000000e+000 -1.#IND000e+000 \r\n1.0000000e+000 -1.#IND000e+000 \r\n"
+                "2.0000000e+000 -1.#IND000e+000 \r\n"},
+        NanCase{"OppositeInfinitiesAfterFiniteOnes", "0 1\n1 -1e999\n2 2\n3 1e999\n", kIndefinite, kIndefinite,
+                " mean =        -1.#IND \r\n",
+                "0.0000000e+000 -1.#IND000e+000 \r\n1.0000000e+000 -1.#IND000e+000 \r\n"
+                "2.0000000e+000 -1.#IND000e+000 \r\n3.0000000e+000 -1.#IND000e+000 \r\n"},
+        NanCase{"InfiniteMeanLessTheSameInfinity", "0 1e400\n1 1\n", kPlusInf, kPlusInf,
+                " mean =         1.#INF \r\n",
+                "0.0000000e+000 -1.#IND000e+000 \r\n1.0000000e+000 -1.#INF000e+000 \r\n"},
+        NanCase{"MinusInfiniteMeanLessMinusInfinity", "0 -1e400\n1 -1e400\n2 7\n", kMinusInf, kMinusInf,
+                " mean =        -1.#INF \r\n",
+                "0.0000000e+000 -1.#IND000e+000 \r\n1.0000000e+000 -1.#IND000e+000 \r\n"
+                "2.0000000e+000 1.#INF000e+000 \r\n"},
+        // Lines enough to fill the output buffer more than once, so that
+        // some are written one by one at its end.
+        NanCase{"ManyLinesOfAnInfiniteMean", repeated("1 1e400\n", 1000), kPlusInf, kPlusInf,
+                " mean =         1.#INF \r\n", repeated("1.0000000e+000 -1.#IND000e+000 \r\n", 1000)}),
+    [](const auto& tp) { return std::string(tp.param.label); });
 
 std::string many_records(std::int32_t n) {
   std::string s;

@@ -58,6 +58,18 @@ std::string windows_folder() {
 
 [[noreturn]] void exec_program(const std::string& dir, const char* exe = PLAVENOR_EXE) {
   if (::chdir(dir.c_str()) != 0) ::_exit(126);
+#ifdef PLAVENOR_EMULATOR
+  // Another processor's build: its program run by the emulator (qemu-user),
+  // the emulator's command and arguments first.
+  const char* const emulator[] = {PLAVENOR_EMULATOR};
+  constexpr std::size_t kWords = sizeof emulator / sizeof emulator[0];
+  const char* argv[kWords + 2];
+  for (std::size_t i = 0; i < kWords; ++i) argv[i] = emulator[i];
+  argv[kWords] = exe;
+  argv[kWords + 1] = nullptr;
+  ::execvp(argv[0], const_cast<char* const*>(argv));
+  ::_exit(127);
+#endif
   if (windows_exe() != nullptr) {
     exec_under_wine({windows_exe()});
   } else {

@@ -1,5 +1,6 @@
 // The whole program run by a script: standard input from a file, standard
 // output to a pipe, no terminal at all.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +173,33 @@ TEST_F(RunTest, TheInputIsNeverOpenedAsTheOutput) {
   }
 }
 
+// Files whose size or times do not fit 32 bits, which a 32-bit system's
+// plain file calls refuse: the input opens, and named again as the output
+// it is refused, not emptied.
+TEST_F(RunTest, FilesBeyondTwoGibibytesOrTheYear2038AreOpenedAndKept) {
+  const std::string data = "0 1\n1 3\n";
+  write_file(at("big.txt"), data);
+  // 3 GiB: the records, then a hole of zero bytes, which ends them.
+  constexpr off_t kBig = off_t{3} << 30;
+  ASSERT_EQ(::truncate(at("big.txt").c_str(), kBig), 0);
+  write_file(at("late.txt"), data);
+  const struct timespec kYear2100[2] = {{4102444800, 0}, {4102444800, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, at("late.txt").c_str(), kYear2100, 0), 0);
+  for (const std::string name : {"big.txt", "late.txt"}) {
+    auto r = run_redirected(dir.path, name + " out.txt");
+    EXPECT_EQ(r.console, crlf(report(opened(name), opened("out.txt")) +
+                              "\n\n total samples = 2 \n\n mean =              2 \n" + kClosing)) << name;
+    EXPECT_EQ(read_file(at("out.txt")), "0.0000000e+000 -1.0000000e+000 \r\n1.0000000e+000 1.0000000e+000 \r\n")
+        << name;
+    r = run_redirected(dir.path, name + " " + name);
+    EXPECT_EQ(r.console, crlf(report(opened(name), failed(name)) + kClosing)) << name;
+  }
+  struct stat st;
+  ASSERT_EQ(::stat(at("big.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, kBig);
+  EXPECT_EQ(read_file(at("late.txt")), data);
+}
+
 TEST_F(RunTest, NamesBeyondTheLongestPathAreNeitherCutNorOpened) {
   // The first 4,095 bytes of this name spell an existing file: a cut name
   // would open (and, as the output, empty) it.
@@ -287,6 +315,21 @@ TEST_F(RunTest, EmptyInputGivesTheIndefiniteMeanAndAnEmptyOutput) {
                             "\n\n total samples = 0 \n\n mean =        -1.#IND \n" + kClosing));
   EXPECT_TRUE(testsupport::file_exists(at("out.txt")));
   EXPECT_EQ(read_file(at("out.txt")), "");
+}
+
+TEST_F(RunTest, InvalidOperationsGiveTheIndefiniteValueOnEveryProcessor) {
+  // Opposite infinities in the sum: the mean and every amplitude are the NaN.
+  write_file(at("in.txt"), "0 1e400\n1 -1e400\n");
+  auto r = run_redirected(dir.path, "in.txt out.txt");
+  EXPECT_EQ(r.console, crlf(report(opened("in.txt"), opened("out.txt")) +
+                            "\n\n total samples = 2 \n\n mean =        -1.#IND \n" + kClosing));
+  EXPECT_EQ(read_file(at("out.txt")), "0.0000000e+000 -1.#IND000e+000 \r\n1.0000000e+000 -1.#IND000e+000 \r\n");
+  // An infinite mean less the same infinity.
+  write_file(at("in.txt"), "0 1e400\n1 1\n");
+  r = run_redirected(dir.path, "in.txt out.txt");
+  EXPECT_EQ(r.console, crlf(report(opened("in.txt"), opened("out.txt")) +
+                            "\n\n total samples = 2 \n\n mean =         1.#INF \n" + kClosing));
+  EXPECT_EQ(read_file(at("out.txt")), "0.0000000e+000 -1.#IND000e+000 \r\n1.0000000e+000 -1.#INF000e+000 \r\n");
 }
 
 TEST_F(RunTest, ArgumentsAreIgnoredAndStandardOutputIsBuffered) {
