@@ -16,54 +16,38 @@ endif()
 
 include(CheckCXXSourceCompiles)
 
-# plavenor_harden_flag(VAR COMPILE_FLAG [LINK_OPTION]): sets VAR when a
-# program compiled with COMPILE_FLAG (may be empty) and linked with
-# LINK_OPTION builds with warnings as errors.
-function(plavenor_harden_flag var compile_flag)
+# plavenor_harden(VAR COMPILE_FLAG [LINK_OPTION]): where a program compiled
+# with COMPILE_FLAG (may be empty) and linked with LINK_OPTION builds with
+# warnings as errors (VAR says so), every target is compiled and linked so;
+# otherwise they are named in plavenor_hardening_missing.
+set(plavenor_hardening_missing)
+function(plavenor_harden var compile_flag)
   set(CMAKE_REQUIRED_FLAGS "-Werror ${compile_flag}")
   set(CMAKE_REQUIRED_LINK_OPTIONS ${ARGN})
   set(CMAKE_REQUIRED_QUIET ON)
   check_cxx_source_compiles("int main() { return 0; }" ${var})
+  if(${var})
+    add_compile_options(${compile_flag})
+    add_link_options(${ARGN})
+  else()
+    list(APPEND plavenor_hardening_missing ${compile_flag} ${ARGN})
+    set(plavenor_hardening_missing ${plavenor_hardening_missing} PARENT_SCOPE)
+  endif()
 endfunction()
 
-set(plavenor_hardening_missing)
-
-foreach(flag -fstack-protector-strong -fstack-clash-protection)
-  string(MAKE_C_IDENTIFIER "PLAVENOR_HAS${flag}" var)
-  plavenor_harden_flag(${var} ${flag})
-  if(${var})
-    add_compile_options(${flag})
-  else()
-    list(APPEND plavenor_hardening_missing ${flag})
-  endif()
-endforeach()
+plavenor_harden(PLAVENOR_HAS_FSTACK_PROTECTOR_STRONG -fstack-protector-strong)
+plavenor_harden(PLAVENOR_HAS_FSTACK_CLASH_PROTECTION -fstack-clash-protection)
 
 # Indirect branch tracking and shadow stacks exist only on x86-64.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-  plavenor_harden_flag(PLAVENOR_HAS_CF_PROTECTION -fcf-protection)
-  if(PLAVENOR_HAS_CF_PROTECTION)
-    add_compile_options(-fcf-protection)
-  else()
-    list(APPEND plavenor_hardening_missing -fcf-protection)
-  endif()
+  plavenor_harden(PLAVENOR_HAS_CF_PROTECTION -fcf-protection)
 endif()
 
 # A position-independent executable, everything compiled for it (not as
 # shared-library code, which would keep global functions from being inlined).
-plavenor_harden_flag(PLAVENOR_HAS_PIE -fPIE -pie)
-if(PLAVENOR_HAS_PIE)
-  add_compile_options(-fPIE)
-  add_link_options(-pie)
-else()
-  list(APPEND plavenor_hardening_missing -pie)
-endif()
+plavenor_harden(PLAVENOR_HAS_PIE -fPIE -pie)
 
-plavenor_harden_flag(PLAVENOR_HAS_RELRO_NOW "" "LINKER:-z,relro,-z,now")
-if(PLAVENOR_HAS_RELRO_NOW)
-  add_link_options("LINKER:-z,relro,-z,now")
-else()
-  list(APPEND plavenor_hardening_missing "-Wl,-z,relro,-z,now")
-endif()
+plavenor_harden(PLAVENOR_HAS_RELRO_NOW "" "LINKER:-z,relro,-z,now")
 
 # Fortified calls need the optimizer, so every build type but Debug has
 # them: level 3 where the compiler can size objects at run time, level 2
