@@ -25,6 +25,9 @@ struct StdIn {
   bool terminal_known;
   bool terminal;
 };
+// The longest name with a backslash before each character, its two quotes
+// and the white space after it.
+static_assert(sizeof(StdIn::buf) >= 2 * kNameMax + 3);
 
 StdIn g_in;
 
