@@ -1,4 +1,4 @@
-# What the ARM toolchain files share: a Linux target, Debian's cross
+# What the Linux cross toolchain files share: a Linux target, Debian's cross
 # compilers named by the target's triple (which the including file sets in
 # `triple`), libraries and headers from the cross sysroot /usr/<triple>,
 # and the programs built run under qemu-user (`qemu`, the including file's
