@@ -3,7 +3,8 @@
 # --repeat until-pass:2, two at a time as tests/run-all runs it: a small
 # project whose tests fail their first try in each way CTest reports (exit
 # status, crash, timeout) and pass the second, beside tests that pass at
-# once, fail both times or are skipped, under names as GoogleTest's are.
+# once, fail both times or are skipped, under names as GoogleTest's are,
+# more than nine of them.
 #
 # Usage: passed_on_retry_test.sh SCRIPT (tests/passed-on-retry)
 set -euo pipefail
@@ -31,6 +32,10 @@ first_try(wine.Consoles/TypedNames.OpenTheFilesTypedAndShowThemAsTyped/RussianOn
 first_try(wine.Keys/KeyWait.Run/F1 "sleep 10" 3)
 set_tests_properties(wine.Keys/KeyWait.Run/F1 PROPERTIES TIMEOUT 2)
 add_test(NAME wine.GivenNames.AtOnce COMMAND true)
+# Ten tests and more: CTest pads the numbers below ten ("Test  #1:").
+foreach(n RANGE 1 6)
+  add_test(NAME wine.Padding.${n} COMMAND true)
+endforeach()
 add_test(NAME wine.GivenNames.Never COMMAND false)
 add_test(NAME wine.GivenNames COMMAND sh -c "exit 77")
 set_tests_properties(wine.GivenNames PROPERTIES SKIP_RETURN_CODE 77)
