@@ -66,20 +66,33 @@ bool locale_installed(const std::string& name) {
   return true;
 }
 
+bool under_ci() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
+// Why a test in the locale NAME (de_DE.UTF-8) cannot run, and how to add it.
+std::string missing_locale(const std::string& name) {
+  const std::string line = name + " " + name.substr(name.find('.') + 1);
+  return "the locale " + name + " is not installed, so wine cannot take its code pages from it; as root, enable \"" +
+         line + "\" in /etc/locale.gen and run locale-gen (tests/run-all does both)";
+}
+
 // What the tests here need, or why they are skipped: they are tests of the
-// Windows build, and wine needs the glibc locale to take its code pages from.
+// Windows build, and wine needs the glibc locale to take its code pages
+// from. Under CI a missing locale fails the test: CI is set up to have it.
 #define REQUIRE_WINDOWS_BUILD()                                                                           \
   do {                                                                                                    \
     const char* exe_ = std::getenv("PLAVENOR_WINDOWS_EXE");                                               \
     if (exe_ == nullptr || *exe_ == '\0') GTEST_SKIP() << "no Windows build named by PLAVENOR_WINDOWS_EXE"; \
   } while (false)
-#define REQUIRE_WINDOWS_BUILD_IN(locale_name)                                                         \
-  do {                                                                                                \
-    REQUIRE_WINDOWS_BUILD();                                                                          \
-    if (!locale_installed(locale_name)) {                                                             \
-      GTEST_SKIP() << "the locale " << (locale_name) << " is not installed, so wine cannot take its " \
-                   << "code pages from it (tests/run-all generates it with localedef)";               \
-    }                                                                                                 \
+#define REQUIRE_WINDOWS_BUILD_IN(locale_name)                \
+  do {                                                       \
+    REQUIRE_WINDOWS_BUILD();                                 \
+    if (!locale_installed(locale_name)) {                    \
+      if (under_ci()) FAIL() << missing_locale(locale_name); \
+      GTEST_SKIP() << missing_locale(locale_name);           \
+    }                                                        \
   } while (false)
 
 std::set<std::string> files_in(const std::string& dir) {
