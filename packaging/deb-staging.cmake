@@ -20,3 +20,14 @@ file(WRITE "${usr}/share/lintian/overrides/plavenor"
 "# Fortified where a size is known; read() and poll() have nothing to check.
 plavenor: hardening-no-fortify-functions [usr/bin/plavenor]
 ")
+# Every folder of the package 755 and the file written here 644, as
+# dh_fixperms leaves them, not as the umask of whoever makes the package
+# would.
+file(GLOB_RECURSE folders LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+foreach(folder IN LISTS folders)
+  if(IS_DIRECTORY "${folder}")
+    file(CHMOD "${folder}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                       WORLD_READ WORLD_EXECUTE)
+  endif()
+endforeach()
+file(CHMOD "${usr}/share/lintian/overrides/plavenor" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
