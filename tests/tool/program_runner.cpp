@@ -48,13 +48,14 @@ void end_with_parent() {
   if (::getppid() != parent) ::_exit(125);
 }
 
+// The soft limit only: the wine server that a program under wine may start
+// serves the programs after it and saves a registry of megabytes, and
+// run-under-wine starts it with the hard limit.
 void limit_file_size(long long bytes) {
   struct rlimit r;
   if (::getrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(125);
-  if (r.rlim_max == RLIM_INFINITY || static_cast<unsigned long long>(bytes) < r.rlim_max) {
-    r.rlim_max = static_cast<rlim_t>(bytes);
-  }
-  r.rlim_cur = r.rlim_max;
+  r.rlim_cur = static_cast<rlim_t>(bytes);
+  if (r.rlim_max != RLIM_INFINITY && r.rlim_cur > r.rlim_max) r.rlim_cur = r.rlim_max;
   if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(125);
 }
 
