@@ -350,11 +350,11 @@ TEST_F(QuotedNames, ADroppedNameTypedAtTheTerminal) {
 
 TEST_F(QuotedNames, CtrlZTypedAfterANameEndsItsLineOnly) {
   // At a terminal Ctrl-Z ends the read in progress and drops the rest of
-  // its line; the next line is read for the next name. (A POSIX terminal
+  // its line; the next line is read for the next name. (The terminal
   // passes Ctrl-Z on as a character after Ctrl-V.)
   write_file(at("in.txt"), kData);
   write_file(at("in put.txt"), kData);
-  const std::string ctrl_z = under_wine() ? "\x1a" : "\x16\x1a";
+  const std::string ctrl_z = "\x16\x1a";
   struct Case {
     std::string typed, in_name;
   } cases[] = {
