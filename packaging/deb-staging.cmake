@@ -3,6 +3,9 @@
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
+if(CPACK_PLAVENOR_UNKNOWN_TARGET)
+  message(FATAL_ERROR "No Debian architecture is known for ${CPACK_PLAVENOR_UNKNOWN_TARGET}: name it in packaging/CMakeLists.txt")
+endif()
 set(usr "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 
 # The program is already stripped of its symbols; the compiler's version

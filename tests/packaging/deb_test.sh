@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# cpack -G DEB makes the package plavenor 1.0 for this machine's
-# architecture (a cross build's: PLAVENOR_DEB_ARCH); it lists the program
-# (stripped), the manual page, the docs and lintian's overrides under /usr,
-# and unpacked into a fresh root they are in place and the program works.
-# Usage: deb_test.sh BUILD_DIR SOURCE_DIR PROGRAM
+# cpack -G DEB makes the package plavenor 1.0 for the architecture that
+# Debian names the compiler's target by (this machine's, or a cross build's
+# processor); it lists the program (stripped), the manual page, the docs
+# and lintian's overrides under /usr, and unpacked into a fresh root they
+# are in place and the program works.
+# Usage: deb_test.sh BUILD_DIR SOURCE_DIR PROGRAM CXX
 set -euo pipefail
-build=$1 source=$2 program=$3
+build=$1 source=$2 program=$3 cxx=$4
 . "$(dirname "$0")/checks.sh"
 
-arch=${PLAVENOR_DEB_ARCH:-$(dpkg --print-architecture)}
+target=$("$cxx" -dumpmachine)
+arch=$(dpkg-architecture -t "$target" -qDEB_HOST_ARCH 2>/dev/null) ||
+  fail "dpkg-architecture knows no Debian architecture for $target"
 (cd "$build" && cpack -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$scratch/cpack.log")"
 deb="$scratch/out/plavenor_1.0_${arch}.deb"

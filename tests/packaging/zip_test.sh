@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
-# cpack -G ZIP in a Windows build makes plavenor-1.0-win64.zip holding just
-# plavenor.exe (the one built), README.txt (the Windows readme) and
-# LICENSE.txt (the license), both with CR LF line ends, at its top;
-# unpacked, the program works on the sample (under wine).
-# The program keeps the protections Windows gives a program that asks for
-# them.
+# cpack -G ZIP in a Windows build makes plavenor-1.0-win64.zip, or from a
+# 32-bit build plavenor-1.0-win32.zip, holding just plavenor.exe (the one
+# built), README.txt (the Windows readme) and LICENSE.txt (the license),
+# both with CR LF line ends, at its top; unpacked, the program works on the
+# sample (under wine). The program keeps the protections Windows gives a
+# program that asks for them.
 # Usage: zip_test.sh BUILD_DIR SOURCE_DIR PROGRAM OBJDUMP
 set -euo pipefail
 build=$1 source=$2 program=$3 objdump=$4
 . "$(dirname "$0")/checks.sh"
 
+# The program's headers tell a 64-bit program (PE32+) from a 32-bit one.
+"$objdump" -p "$program" >"$scratch/headers.txt" || fail "$objdump -p $program failed"
+magic=$(awk '$1 == "Magic" { print $2 }' "$scratch/headers.txt")
+case "$magic" in
+  020b) bits=64 ;;
+  010b) bits=32 ;;
+  *) fail "plavenor.exe is neither a 64-bit nor a 32-bit program (Magic '$magic')" ;;
+esac
+
 (cd "$build" && cpack -G ZIP -B "$scratch/out") >"$scratch/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$scratch/cpack.log")"
-zip="$scratch/out/plavenor-1.0-win64.zip"
-[ -f "$zip" ] || fail "no plavenor-1.0-win64.zip among: $(ls "$scratch/out")"
+zip="$scratch/out/plavenor-1.0-win$bits.zip"
+[ -f "$zip" ] || fail "no $(basename "$zip") among: $(ls "$scratch/out")"
 
 listing=$(cd "$scratch" && cmake -E tar tf "$zip" | LC_ALL=C sort)
 echo "$listing"
@@ -23,13 +32,14 @@ mkdir "$scratch/unzipped"
 (cd "$scratch/unzipped" && cmake -E tar xf "$zip")
 cmp "$scratch/unzipped/plavenor.exe" "$program" || fail "plavenor.exe is not the program built"
 
-# Address space layout randomization with 64-bit (high-entropy) addresses,
-# and data never executed (a linker that drops the relocations drops the
-# randomization too).
-"$objdump" -p "$program" >"$scratch/headers.txt" || fail "$objdump -p $program failed"
+# Address space layout randomization, with 64-bit (high-entropy) addresses
+# where the program is 64-bit, and data never executed (a linker that drops
+# the relocations drops the randomization too).
 dll=$(awk '$1 == "DllCharacteristics" { print $2 }' "$scratch/headers.txt")
 [ -n "$dll" ] || fail "no DllCharacteristics in the headers of $program"
-for bit in 0x20:HIGH_ENTROPY_VA 0x40:DYNAMIC_BASE 0x100:NX_COMPAT; do
+needed=(0x40:DYNAMIC_BASE 0x100:NX_COMPAT)
+[ "$bits" = 32 ] || needed+=(0x20:HIGH_ENTROPY_VA)
+for bit in "${needed[@]}"; do
   (( 0x$dll & ${bit%%:*} )) || fail "plavenor.exe lacks ${bit#*:} (DllCharacteristics $dll)"
 done
 # expect_crlf_text FILE SOURCE: FILE holds SOURCE's lines, each ended by CR LF.
