@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "platform/wide_multiply.h"
+#include "platform/processor/wide_multiply.h"
 
 namespace numtext::big {
 

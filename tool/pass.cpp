@@ -2,7 +2,7 @@
 
 #include "numtext/format.h"
 #include "numtext/record_read.h"
-#include "platform/indefinite_nan.h"
+#include "platform/processor/indefinite_nan.h"
 #include "tool/dialogue.h"
 #include "tool/sample_store.h"
 

@@ -1,4 +1,4 @@
-#include "platform/fpu.h"
+#include "platform/processor/fpu.h"
 
 namespace platform {
 
