@@ -19,7 +19,7 @@ inline constexpr int kLimbs = 28;
 inline constexpr int kMaxBits = kLimbs * 64;
 
 struct Uint {
-  std::uint64_t limb[kLimbs];  // little-endian
+  std::uint64_t limb[kLimbs];  // the least significant first
   int used;                    // limbs in use; limb[used..] are zero
 };
 

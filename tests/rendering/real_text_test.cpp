@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/processor/byte_order.h"
+
 namespace {
 
 struct TextCase {
@@ -145,9 +147,10 @@ std::string digits_by_division(std::uint32_t w) {
   return s;
 }
 
+// The eight characters of a word as the layouts store it.
 std::string word_text(std::uint64_t word) {
   char c[8];
-  std::memcpy(c, &word, 8);
+  platform::store_chars(c, word);
   return std::string(c, 8);
 }
 
@@ -171,13 +174,11 @@ TEST(RealText, DigitGroupsAndTheirQuotients) {
   const auto& g = numtext::text_detail::kDigitGroups;
   for (std::uint32_t n = 0; n < 1000; ++n) {
     const std::string d = digits_by_division(n);
-    const char want[4] = {d[5], d[6], d[7], '\0'};
-    ASSERT_EQ(std::memcmp(&g.three[n], want, 4), 0) << n;
+    ASSERT_EQ(word_text(g.three[n]), std::string({d[5], d[6], d[7], '\0', '\0', '\0', '\0', '\0'})) << n;
   }
   for (std::uint32_t n = 0; n < 100; ++n) {
     const std::string d = digits_by_division(n);
-    const char want[4] = {d[6], '.', d[7], '\0'};
-    ASSERT_EQ(std::memcmp(&g.pair_point[n], want, 4), 0) << n;
+    ASSERT_EQ(word_text(g.pair_point[n]), std::string({d[6], '.', d[7], '\0', '\0', '\0', '\0', '\0'})) << n;
   }
   // The quotient by 1000 on every r below 10^6; the one by 10^6 on every
   // number within 1000 of a multiple of 10^6 (where a product that runs
