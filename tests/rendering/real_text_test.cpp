@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/processor/byte_order.h"
+#include "platform/processor/fpu.h"
 
 namespace {
 
@@ -103,9 +104,20 @@ TEST(RealText, EdgeCases) {
       {1234.5, "1.2345000e+003", "        1234.5"},
       {0.5, "5.0000000e-001", "           0.5"},
       {-0.25, "-2.5000000e-001", "         -0.25"},
-      // Quiet and signalling NaNs of either sign.
+      // Quiet NaNs of either sign.
       {from_bits(0x7ff8000000000000u), "1.#QNAN00e+000", "        1.#QNB"},
       {from_bits(0xfff8000000000001u), "-1.#QNAN00e+000", "       -1.#QNB"},
+  };
+  expect_texts(std::begin(cases), std::end(cases));
+}
+
+// An x87 unit (i386, 32-bit Windows) makes a signalling NaN quiet as it
+// loads it, and a double returned there passes through the unit: no
+// signalling NaN reaches the conversions as a double. The program makes
+// none anyway; elsewhere the conversions still show one as such.
+TEST(RealText, SignallingNaNsOfEitherSign) {
+  if (platform::kX87Doubles) GTEST_SKIP() << "no double holds a signalling NaN through the x87 unit";
+  const TextCase cases[] = {
       {from_bits(0x7ff0000000000001u), "1.#SNAN00e+000", "        1.#SNB"},
       {from_bits(0xfff4000000000000u), "-1.#SNAN00e+000", "       -1.#SNB"},
   };
