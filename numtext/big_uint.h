@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "platform/wide_multiply.h"
+#include "platform/processor/wide_multiply.h"
 
 namespace numtext::big {
 
@@ -19,7 +19,7 @@ inline constexpr int kLimbs = 28;
 inline constexpr int kMaxBits = kLimbs * 64;
 
 struct Uint {
-  std::uint64_t limb[kLimbs];  // little-endian
+  std::uint64_t limb[kLimbs];  // the least significant first
   int used;                    // limbs in use; limb[used..] are zero
 };
 

@@ -66,7 +66,7 @@ inline std::uint32_t four_digits_value(std::uint64_t d, unsigned n) {
 [[gnu::always_inline]] inline const unsigned char* exponent_at(const unsigned char* p, std::int64_t& exp) {
   const unsigned sign_char = *p;
   p += (sign_char == '+') | (sign_char == '-');
-  const std::uint64_t d = less_zeros(load_word(p));
+  const std::uint64_t d = less_zeros(platform::load_chars(p));
   const std::uint64_t flags = non_digit_flags(d);
   static_assert(kShortExponentDigits == 7);  // a run of at most 7 ends inside the word
   if (flags == 0) return nullptr;
@@ -84,7 +84,7 @@ inline std::uint32_t four_digits_value(std::uint64_t d, unsigned n) {
 [[gnu::always_inline]] inline const unsigned char* long_fraction(const unsigned char* p, int i, std::uint64_t d0,
                                                                  std::uint64_t& w, int& fraction) {
   w = w * 100000000 + digit_bytes_value(d0);  // < 10^15
-  const std::uint64_t d1 = less_zeros(load_word(p + 8));
+  const std::uint64_t d1 = less_zeros(platform::load_chars(p + 8));
   const std::uint64_t flags1 = non_digit_flags(d1);
   if (flags1 != 0) {
     const ShortRun run = short_run(d1, flags1);
@@ -95,7 +95,7 @@ inline std::uint32_t four_digits_value(std::uint64_t d, unsigned n) {
   }
   if (i + 16 > kSummaryDigits) return nullptr;  // so the third word lies inside the reach
   w = w * 100000000 + digit_bytes_value(d1);   // < 10^(i + 16)
-  const std::uint64_t d2 = less_zeros(load_word(p + 16));
+  const std::uint64_t d2 = less_zeros(platform::load_chars(p + 16));
   const std::uint64_t flags2 = non_digit_flags(d2);
   if (flags2 == 0) return nullptr;
   const ShortRun run = run_of(d2, flags2);
@@ -114,7 +114,7 @@ inline std::uint32_t four_digits_value(std::uint64_t d, unsigned n) {
 // The caller guarantees the bytes of kCommonFieldReach from the sign.
 [[gnu::always_inline]] inline CommonField common_after_point(const unsigned char* p, std::uint64_t integer, int i) {
   using namespace common_detail;
-  const std::uint64_t c = less_zeros(load_word(p));
+  const std::uint64_t c = less_zeros(platform::load_chars(p));
   const std::uint64_t flags_c = non_digit_flags(c);
   std::uint64_t w = integer;
   int fraction;
@@ -159,7 +159,7 @@ struct PlainField {
 };
 [[gnu::always_inline]] inline PlainField read_plain_field(const unsigned char* p) {
   using namespace common_detail;
-  const std::uint64_t a = less_zeros(load_word(p));
+  const std::uint64_t a = less_zeros(platform::load_chars(p));
   const std::uint64_t flags_a = non_digit_flags(a);
   if (flags_a == 0) return {nullptr, 0, nullptr, 0, 0, false, 0};
   // One integer digit is the common case ("%.16e", amplitudes of a few
@@ -175,7 +175,7 @@ struct PlainField {
   }
   const unsigned char* const point = p + integer.n;
   if (*point != '.') return {nullptr, 0, nullptr, 0, 0, false, 0};
-  const std::uint64_t c = less_zeros(load_word(point + 1));
+  const std::uint64_t c = less_zeros(platform::load_chars(point + 1));
   const std::uint64_t flags_c = non_digit_flags(c);
   const unsigned char* const stop = point + 1 + first_flag_byte(flags_c);
   // Eight or more fraction digits, or an exponent after them.
@@ -201,9 +201,9 @@ struct PlainField {
   using namespace common_detail;
   static_assert(1 + 3 + 1 + 16 + 1 + 1 + 8 <= kCommonFieldReach);
   static_assert(3 + 16 <= kSummaryDigits);
-  const std::uint64_t d1 = less_zeros(load_word(p + 8));
+  const std::uint64_t d1 = less_zeros(platform::load_chars(p + 8));
   // The marker, the exponent's sign, its first two digits and the byte after them.
-  const std::uint64_t tail = load_word(p + 16);
+  const std::uint64_t tail = platform::load_chars(p + 16);
   const unsigned next = static_cast<unsigned char>(tail);
   if (non_digit_flags(d1) != 0 || digit_of(static_cast<unsigned char>(next)) <= 9) return {nullptr, 0, 0, false};
   const std::uint64_t w = (integer * 100000000 + digit_bytes_value(c)) * 100000000 + digit_bytes_value(d1);
@@ -240,7 +240,7 @@ struct ShortInteger {
 };
 [[gnu::always_inline]] inline ShortInteger read_short_integer(const unsigned char* p) {
   using namespace common_detail;
-  const std::uint64_t a = less_zeros(load_word(p));
+  const std::uint64_t a = less_zeros(platform::load_chars(p));
   const std::uint64_t flags = non_digit_flags(a);
   if (flags == 0) return {nullptr, 0};
   const ShortRun run = short_run(a, flags);
@@ -254,7 +254,7 @@ struct ShortInteger {
 // bytes from the sign.
 [[gnu::always_inline]] inline CommonField read_common_field(const unsigned char* p) {
   using namespace common_detail;
-  const std::uint64_t a = less_zeros(load_word(p));
+  const std::uint64_t a = less_zeros(platform::load_chars(p));
   const std::uint64_t flags_a = non_digit_flags(a);
   if (flags_a == 0) return {nullptr, 0, 0, false};  // 8 or more integer digits
   const ShortRun integer = run_of(a, flags_a);

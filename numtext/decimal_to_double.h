@@ -13,7 +13,7 @@
 #include "numtext/exact_decimal.h"
 #include "numtext/field_scan.h"
 #include "numtext/pow10_table.h"
-#include "platform/wide_multiply.h"
+#include "platform/processor/wide_multiply.h"
 
 namespace numtext {
 

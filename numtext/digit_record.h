@@ -3,7 +3,7 @@
 #pragma once
 #include "numtext/exact_switch.h"
 #include "numtext/pow10_table.h"
-#include "platform/wide_multiply.h"
+#include "platform/processor/wide_multiply.h"
 #include <bit>
 #include <cassert>
 #include <cstddef>

@@ -7,9 +7,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "numtext/int_powers.h"
+#include "platform/processor/byte_order.h"
 
 namespace numtext {
 
@@ -48,10 +48,11 @@ namespace scan_detail {
 
 inline unsigned digit_of(unsigned char c) { return static_cast<unsigned>(c) - '0'; }
 
-// Eight bytes read little-endian (first byte lowest): how many of them, from
-// the first, are digits. With x = byte ^ '0', a byte is a digit when x <= 9;
-// (x & 0x7F) + 0x76 sets the high bit for 10..0x7F without carrying into the
-// next byte (at most 0xF5), and x's own high bit covers 0x80..0xFF.
+// A word of eight characters (platform::load_chars: the first in the lowest
+// byte): how many of them, from the first, are digits. With x = byte ^ '0', a
+// byte is a digit when x <= 9; (x & 0x7F) + 0x76 sets the high bit for
+// 10..0x7F without carrying into the next byte (at most 0xF5), and x's own
+// high bit covers 0x80..0xFF.
 inline int leading_digit_bytes(std::uint64_t v) {
   const std::uint64_t x = v ^ 0x3030303030303030u;
   const std::uint64_t non_digit = (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
@@ -132,8 +133,7 @@ inline const unsigned char* take_digits(FieldScan& s, const unsigned char* p, co
   int sig = s.sig;
   // Up to eight digits at a time while they fit in the summary and the range.
   while (stop - q >= 8 && sig <= kSummaryDigits - 8) {
-    std::uint64_t v;
-    std::memcpy(&v, q, 8);
+    const std::uint64_t v = platform::load_chars(q);
     const int n = leading_digit_bytes(v);
     w = w * kPow10Upto8.of[n] + leading_digits_value(v, n);
     sig += n;
@@ -279,12 +279,6 @@ struct ShortField {
 
 namespace scan_detail {
 
-inline std::uint64_t load_word(const unsigned char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
 // Takes a run of digits at p, whose first 8 bytes are v, onto w while the
 // total count n stays within kSummaryDigits; false when the run is longer.
 // Sets `next` to the character after the run. Reads whole 8-byte words.
@@ -310,7 +304,7 @@ inline std::uint64_t load_word(const unsigned char* p) {
     w = w * 100000000 + digit_bytes_value(d);
     n += 8;
     p += 8;  // a constant step: the next word's load need not wait for this one
-    v = load_word(p);
+    v = platform::load_chars(p);
   }
 }
 
@@ -329,7 +323,7 @@ inline std::uint64_t load_word(const unsigned char* p) {
   const unsigned sign_char = *p;
   ShortField f{nullptr, 0, 0, sign_char == '-'};
   p += (sign_char == '+') | (sign_char == '-');  // without a branch: signs come at random
-  std::uint64_t v = load_word(p);
+  std::uint64_t v = platform::load_chars(p);
   std::uint64_t d = less_zeros(v);
   std::uint64_t flags = non_digit_flags(d);
   std::uint64_t w;
@@ -344,7 +338,7 @@ inline std::uint64_t load_word(const unsigned char* p) {
     next = *p;
     if (next == '.') {
       ++p;
-      v = load_word(p);
+      v = platform::load_chars(p);
       d = less_zeros(v);
       flags = non_digit_flags(d);
       if (flags != 0) {
@@ -359,7 +353,7 @@ inline std::uint64_t load_word(const unsigned char* p) {
         w = w * 100000000 + digit_bytes_value(d);
         n += 8;
         p += 8;
-        if (!take_short_run(p, load_word(p), w, n, next)) return f;
+        if (!take_short_run(p, platform::load_chars(p), w, n, next)) return f;
         fraction = n - before;
       }
     }
@@ -370,7 +364,7 @@ inline std::uint64_t load_word(const unsigned char* p) {
     if (next == '.') {
       ++p;
       const int before = n;
-      if (!take_short_run(p, load_word(p), w, n, next)) return f;
+      if (!take_short_run(p, platform::load_chars(p), w, n, next)) return f;
       fraction = n - before;
     }
   }

@@ -123,13 +123,13 @@ inline char* put_pair_line(char* dst, const PairLine& line, double first, double
 
 // put_pair_line for a line with the record line's own texts (own_texts),
 // which are stored as constants: the blank as one byte, the blank and the
-// line end as one 4-byte word. The same bytes, and no more past the end.
+// line end as one 4-byte store. The same bytes, and no more past the end.
 inline char* put_own_line(char* dst, double first, double second) {
   dst += render_e_switch_off(first, dst);
   *dst++ = ' ';
   dst += render_e_switch_off(second, dst);
-  constexpr std::uint32_t kAfter = ' ' | '\r' << 8 | '\n' << 16;
-  std::memcpy(dst, &kAfter, sizeof kAfter);
+  constexpr char kAfter[4] = {' ', '\r', '\n', '\0'};
+  std::memcpy(dst, kAfter, sizeof kAfter);
   return dst + 3;
 }
 

@@ -253,9 +253,9 @@ std::uint64_t right_aligned(std::uint64_t t, int len, bool minus) {
 // "%14.5g" of the record rounded to 5 digits.
 inline std::size_t put_14_5(const RoundedRecord& d, char* out) {
   // Blanks in front, then the text in one or two words ending at column 14.
-  store_word(out, kBlanks);
+  platform::store_chars(out, kBlanks);
   if (d.digits == 0) {
-    store_word(out + 6, right_aligned('0', 1, false));
+    platform::store_chars(out + 6, right_aligned('0', 1, false));
     return 14;
   }
   const int k = d.exponent;
@@ -272,20 +272,20 @@ inline std::size_t put_14_5(const RoundedRecord& d, char* out) {
   if (x < -4 || x >= 5) {
     // d1 ["." d2..] then the exponent field in columns 10 to 14.
     const std::uint64_t m = (c & 0xff) | std::uint64_t{'.'} << 8 | (c & ~std::uint64_t{0xff}) << 8;
-    store_word(out + 6, exponent_word(x));
-    store_word(out + 1, right_aligned(m, used > 1 ? used + 1 : 1, d.negative));
+    platform::store_chars(out + 6, exponent_word(x));
+    platform::store_chars(out + 1, right_aligned(m, used > 1 ? used + 1 : 1, d.negative));
     return 14;
   }
   if (k > 0) {
     // k digits (the zeros kept), then "." and the rest if any is left.
     const std::uint64_t low = low_bytes(k);
     const std::uint64_t t = (c & low) | std::uint64_t{'.'} << (8 * k) | (c & ~low) << 8;
-    store_word(out + 6, right_aligned(t, used > k ? used + 1 : k, d.negative));
+    platform::store_chars(out + 6, right_aligned(t, used > k ? used + 1 : k, d.negative));
     return 14;
   }
   // The digits at the end, then "0.", -k zeros (at most 3) in front of them.
-  store_word(out + 6, c << (8 * (8 - used)));
-  store_word(out + 6 - used, right_aligned(0x303030'2e30u, 2 - k, d.negative));
+  platform::store_chars(out + 6, c << (8 * (8 - used)));
+  platform::store_chars(out + 6 - used, right_aligned(0x303030'2e30u, 2 - k, d.negative));
   return 14;
 }
 

@@ -5,9 +5,9 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "numtext/digit_record.h"
+#include "platform/processor/byte_order.h"
 
 namespace numtext {
 
@@ -37,8 +37,9 @@ std::size_t general_14_5(const DigitRecord& r, char* out);
 // "%14.5g" of v: 14 characters. out needs 16 bytes.
 std::size_t render_g(double v, char* out);
 
-// Texts built in 64-bit words: byte i of a word is the character at i.
-static_assert(std::endian::native == std::endian::little);
+// Texts built in 64-bit words of characters: byte i of a word (its value
+// shifted down by 8 i) is the character at i, on every processor; the words
+// are stored by platform::store_chars.
 
 // The eight decimal digits of w < 10^8, leading zeros included, as a word of
 // characters, the most significant digit in the lowest byte. The halves,
@@ -71,8 +72,6 @@ constexpr std::uint64_t eight_digits(std::uint32_t w) {
 
 // The "%14.7e" layout, inlined into the callers that write many fields.
 namespace text_detail {
-
-inline void store_word(char* out, std::uint64_t w) { std::memcpy(out, &w, sizeof w); }
 
 // The sign and three digits of x (|x| <= 999) as four characters.
 constexpr std::uint32_t exponent_chars(int x) {
@@ -160,8 +159,8 @@ inline std::size_t put_14_7_digits(const RoundedRecord& d, std::uint64_t exponen
   // 7, then C in the three zero bytes of the exponent field's word and the
   // field itself at columns 6 to 13, over those two zeros. Nothing is
   // touched past column 13.
-  store_word(p, kDigitGroups.pair_point[a] | std::uint64_t{kDigitGroups.three[b]} << 24);
-  store_word(p + 6, exponent | kDigitGroups.three[c]);
+  platform::store_chars(p, kDigitGroups.pair_point[a] | std::uint64_t{kDigitGroups.three[b]} << 24);
+  platform::store_chars(p + 6, exponent | kDigitGroups.three[c]);
   return d.negative ? 15 : 14;
 }
 

@@ -10,6 +10,7 @@
 #include "numtext/common_field.h"
 #include "numtext/decimal_to_double.h"
 #include "numtext/field_scan.h"
+#include "platform/processor/double_arithmetic.h"
 
 namespace numtext {
 namespace {
@@ -255,7 +256,7 @@ std::int32_t read_straight(platform::InFile& in, double* time, double* amplitude
     q = skip_space_upto(q, last);
     q = read_common_value(q, *a, nullptr);
     if (q == nullptr) break;
-    s += *a;
+    s = platform::sum(s, *a);
     // Closing white space: mostly one line end before the next record.
     p = q < last ? skip_space_upto(q, last) : q;
     ++t;

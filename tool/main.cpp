@@ -1,5 +1,5 @@
 // plavenor: removes the mean value from a time history.
-#include "platform/fpu.h"
+#include "platform/processor/fpu.h"
 #include "platform/process_start.h"
 #include "tool/run.h"
 #include "tool/sample_store.h"

@@ -2,7 +2,8 @@
 
 #include "numtext/format.h"
 #include "numtext/record_read.h"
-#include "platform/indefinite_nan.h"
+#include "platform/processor/double_arithmetic.h"
+#include "platform/processor/indefinite_nan.h"
 #include "tool/dialogue.h"
 #include "tool/sample_store.h"
 
@@ -13,7 +14,9 @@ numtext::PreparedFormat g_record_line;
 
 // An output amplitude: the stored one less the mean, formed for its line
 // only. An infinite mean less the same infinity makes a NaN.
-inline double less_mean(double amplitude, double mean) { return platform::settled(amplitude - mean); }
+inline double less_mean(double amplitude, double mean) {
+  return platform::settled(platform::difference(amplitude, mean));
+}
 
 }  // namespace
 
@@ -37,7 +40,7 @@ bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& ou
       }
       time_at(index) = time;
       amplitude_at(index) = amplitude;
-      sum += amplitude;
+      sum = platform::sum(sum, amplitude);
       ++index;
       continue;
     }
@@ -51,7 +54,7 @@ bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& ou
         ended = true;
         break;
       }
-      sum += run.amplitude[n];  // +0.0 when the record held only its time
+      sum = platform::sum(sum, run.amplitude[n]);  // +0.0 when the record held only its time
       ++n;
     }
     index += n;
@@ -61,7 +64,7 @@ bool run_pass(platform::InFile& in, const char* in_name, platform::OutStream& ou
   // later addition passes on; no record at all makes the mean 0 / 0. Both
   // are settled here once, each output amplitude as it is formed.
   sum = platform::settled(sum);
-  const double mean = platform::settled(sum / static_cast<double>(count));
+  const double mean = platform::settled(platform::quotient(sum, count));
 
   if (store_full) numtext::format(console, text::kStoreFull, {numtext::int_arg(count)});
   if (in.read_error) numtext::format(console, text::kReadFailed, {numtext::text_arg(in_name)});

@@ -7,7 +7,7 @@
 #include <ios>
 #include <limits>
 
-#include "platform/indefinite_nan.h"
+#include "platform/processor/indefinite_nan.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/wide_multiply.h"
+#include "platform/processor/wide_multiply.h"
 
 namespace {
 

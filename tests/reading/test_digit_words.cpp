@@ -5,14 +5,12 @@
 #include <random>
 
 #include "numtext/field_scan.h"
+#include "platform/processor/byte_order.h"
 
 namespace {
 
-std::uint64_t word_of(const unsigned char* bytes) {
-  std::uint64_t v;
-  std::memcpy(&v, bytes, 8);
-  return v;
-}
+// The bytes as the field scan loads them: the first in the lowest byte.
+std::uint64_t word_of(const unsigned char* bytes) { return platform::load_chars(bytes); }
 
 // n random digits, then the byte `after` (any random byte when negative)
 // and random bytes: returns the digits' value.

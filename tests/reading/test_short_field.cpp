@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "numtext/common_field.h"
 #include "numtext/exact_switch.h"
 #include "numtext/field_scan.h"
 #include "numtext/record_read.h"
@@ -335,6 +336,46 @@ TEST(ShortField, StraightRecordsMatchRecordByRecord) {
   EXPECT_EQ(t, 1.5);
   EXPECT_EQ(a, 2.5);
   EXPECT_EQ(sum, 3.5);
+}
+
+// The shape of "%.16e" is taken by its own read, sixteen_after_point: its
+// digits, exponent and stop for each kind of exponent it takes, with the
+// fields it leaves to the other reads. (Those give the same values, so
+// nothing else shows whether this read takes its shape.)
+TEST(ShortField, SixteenDigitShapeIsTakenByItsOwnRead) {
+  struct Case {
+    const char* text;
+    std::uint64_t w;
+    std::int64_t q;
+    std::ptrdiff_t length;
+  } cases[] = {
+      {"1.2345678901234567e-05", 12345678901234567u, -5 - 16, 22},
+      {"-9.8765432109876543E+308", 98765432109876543u, 308 - 16, 24},
+      {"+1.2345678901234567e-100", 12345678901234567u, -100 - 16, 24},
+      {"123.4567890123456789e-3", 1234567890123456789u, -3 - 16, 23},
+      {"1.2345678901234567", 12345678901234567u, -16, 18},
+      {"1.2345678901234567e+7", 12345678901234567u, 7 - 16, 21},
+      {"1.2345678901234567e1234567", 12345678901234567u, 1234567 - 16, 26},
+      {"0.0000000000000000e+00", 0, -16, 22},
+  };
+  for (const Case& c : cases) {
+    const std::string text = c.text + std::string(numtext::kShortFieldReach, ' ');
+    const auto* const start = reinterpret_cast<const unsigned char*>(text.data());
+    const numtext::PlainField f = numtext::read_plain_field(start + ((text[0] == '-') | (text[0] == '+')));
+    ASSERT_TRUE(f.sixteen) << c.text;
+    const numtext::CommonField s = numtext::sixteen_after_point(f.point + 1, f.integer, f.word);
+    ASSERT_NE(s.stop, nullptr) << c.text;
+    EXPECT_EQ(s.stop - start, c.length) << c.text;
+    EXPECT_EQ(s.w, c.w) << c.text;
+    EXPECT_EQ(s.q, c.q) << c.text;
+  }
+  // 15 or 17 fraction digits, and 8 exponent digits, are left to the others.
+  for (const char* declined : {"1.234567890123456e-05", "1.23456789012345678e-05", "1.2345678901234567e-12345678"}) {
+    const std::string text = declined + std::string(numtext::kShortFieldReach, ' ');
+    const numtext::PlainField f = numtext::read_plain_field(reinterpret_cast<const unsigned char*>(text.data()));
+    ASSERT_TRUE(f.sixteen) << declined;
+    EXPECT_EQ(numtext::sixteen_after_point(f.point + 1, f.integer, f.word).stop, nullptr) << declined;
+  }
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "exact_decimal.h"
 #include "numtext/big_uint.h"
 #include "numtext/decimal_to_double.h"
+#include "platform/processor/fpu.h"
 
 namespace {
 
@@ -46,6 +47,22 @@ struct RecordCase {
   const char* digits;
 };
 
+// Each case's record on the default and on the exact path.
+void expect_records(const RecordCase* begin, const RecordCase* end) {
+  for (const RecordCase* c = begin; c != end; ++c) {
+    for (bool exact : {false, true}) {
+      numtext::testing::force_exact = exact;
+      DigitRecord r;
+      numtext::digit_record(from_bits(c->bits), r);
+      numtext::testing::force_exact = false;
+      SCOPED_TRACE(c->digits);
+      EXPECT_EQ(r.negative, c->negative);
+      EXPECT_EQ(r.exponent, c->exponent);
+      EXPECT_EQ(text_of(r), c->digits);
+    }
+  }
+}
+
 TEST(DigitRecord, FixedExamplesAndMarkers) {
   const RecordCase cases[] = {
       {std::bit_cast<std::uint64_t>(1.0), false, 1, "1"},
@@ -63,21 +80,19 @@ TEST(DigitRecord, FixedExamplesAndMarkers) {
       {0x7ff8000000000000u, false, 1, "1#QNAN"},
       {0xfff8000000000001u, true, 1, "1#QNAN"},
       {0x7fffffffffffffffu, false, 1, "1#QNAN"},
+  };
+  expect_records(std::begin(cases), std::end(cases));
+}
+
+// No signalling NaN reaches the conversions as a double through an x87 unit,
+// which makes it quiet as it loads it (see RealText.SignallingNaNsOfEitherSign).
+TEST(DigitRecord, SignallingNaNMarkers) {
+  if (platform::kX87Doubles) GTEST_SKIP() << "no double holds a signalling NaN through the x87 unit";
+  const RecordCase cases[] = {
       {0x7ff0000000000001u, false, 1, "1#SNAN"},
       {0xfff4000000000000u, true, 1, "1#SNAN"},
   };
-  for (const RecordCase& c : cases) {
-    for (bool exact : {false, true}) {
-      numtext::testing::force_exact = exact;
-      DigitRecord r;
-      numtext::digit_record(from_bits(c.bits), r);
-      numtext::testing::force_exact = false;
-      SCOPED_TRACE(c.digits);
-      EXPECT_EQ(r.negative, c.negative);
-      EXPECT_EQ(r.exponent, c.exponent);
-      EXPECT_EQ(text_of(r), c.digits);
-    }
-  }
+  expect_records(std::begin(cases), std::end(cases));
 }
 
 TEST(DigitRecord, FloorLog10Pow2MatchesExactPowers) {

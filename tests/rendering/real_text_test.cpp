@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/processor/byte_order.h"
+#include "platform/processor/fpu.h"
+
 namespace {
 
 struct TextCase {
@@ -101,9 +104,20 @@ TEST(RealText, EdgeCases) {
       {1234.5, "1.2345000e+003", "        1234.5"},
       {0.5, "5.0000000e-001", "           0.5"},
       {-0.25, "-2.5000000e-001", "         -0.25"},
-      // Quiet and signalling NaNs of either sign.
+      // Quiet NaNs of either sign.
       {from_bits(0x7ff8000000000000u), "1.#QNAN00e+000", "        1.#QNB"},
       {from_bits(0xfff8000000000001u), "-1.#QNAN00e+000", "       -1.#QNB"},
+  };
+  expect_texts(std::begin(cases), std::end(cases));
+}
+
+// An x87 unit (i386, 32-bit Windows) makes a signalling NaN quiet as it
+// loads it, and a double returned there passes through the unit: no
+// signalling NaN reaches the conversions as a double. The program makes
+// none anyway; elsewhere the conversions still show one as such.
+TEST(RealText, SignallingNaNsOfEitherSign) {
+  if (platform::kX87Doubles) GTEST_SKIP() << "no double holds a signalling NaN through the x87 unit";
+  const TextCase cases[] = {
       {from_bits(0x7ff0000000000001u), "1.#SNAN00e+000", "        1.#SNB"},
       {from_bits(0xfff4000000000000u), "-1.#SNAN00e+000", "       -1.#SNB"},
   };
@@ -145,9 +159,10 @@ std::string digits_by_division(std::uint32_t w) {
   return s;
 }
 
+// The eight characters of a word as the layouts store it.
 std::string word_text(std::uint64_t word) {
   char c[8];
-  std::memcpy(c, &word, 8);
+  platform::store_chars(c, word);
   return std::string(c, 8);
 }
 
@@ -171,13 +186,11 @@ TEST(RealText, DigitGroupsAndTheirQuotients) {
   const auto& g = numtext::text_detail::kDigitGroups;
   for (std::uint32_t n = 0; n < 1000; ++n) {
     const std::string d = digits_by_division(n);
-    const char want[4] = {d[5], d[6], d[7], '\0'};
-    ASSERT_EQ(std::memcmp(&g.three[n], want, 4), 0) << n;
+    ASSERT_EQ(word_text(g.three[n]), std::string({d[5], d[6], d[7], '\0', '\0', '\0', '\0', '\0'})) << n;
   }
   for (std::uint32_t n = 0; n < 100; ++n) {
     const std::string d = digits_by_division(n);
-    const char want[4] = {d[6], '.', d[7], '\0'};
-    ASSERT_EQ(std::memcmp(&g.pair_point[n], want, 4), 0) << n;
+    ASSERT_EQ(word_text(g.pair_point[n]), std::string({d[6], '.', d[7], '\0', '\0', '\0', '\0', '\0'})) << n;
   }
   // The quotient by 1000 on every r below 10^6; the one by 10^6 on every
   // number within 1000 of a multiple of 10^6 (where a product that runs

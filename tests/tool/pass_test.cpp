@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ios>
+#include <limits>
 #include <string>
 
 #include "numtext/real_text.h"
@@ -92,6 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"OneRecordGivesExactZero", "7 0.3\n", 1, 0.3, "7.0000000e+000 0.0000000e+000 \r\n"}),
     [](const auto& tp) { return std::string(tp.param.label); });
 
+// `lines` copies of `line`.
+std::string repeated(const std::string& line, int lines) {
+  std::string s;
+  for (int i = 0; i < lines; ++i) s += line;
+  return s;
+}
+
 TEST(PassArithmetic, TenTimesOneTenthIsSummedPlainlyInInputOrder) {
   std::string input;
   for (int i = 0; i < 10; ++i) input += "0 0.1\n";
@@ -108,6 +116,38 @@ TEST(PassArithmetic, OddCountMeanAndDifferences) {
   EXPECT_EQ(tool::amplitude_at(0) - o.result.mean, -0.33333333333333326);
   EXPECT_EQ(tool::amplitude_at(1) - o.result.mean, 1.6666666666666667);
   EXPECT_EQ(tool::amplitude_at(2) - o.result.mean, -1.3333333333333333);
+}
+
+// The sum, the mean and the differences are those of double arithmetic on
+// every processor, an x87 unit's too. A running sum that passes the largest
+// double is infinite from there on, whether the records are read one by one
+// (a short input, and "1e308" is read in general) or straight ("%.16e"
+// texts, more records after them).
+TEST(PassArithmetic, RunningSumPastTheLargestDoubleStaysInfinite) {
+  const std::string one_by_one = "0 1e308\n1 1e308\n2 -1e308\n";
+  const std::string straight = "0 1.0000000000000000e+308\n1 1.0000000000000000e+308\n"
+                               "2 -1.0000000000000000e+308\n" + repeated("0 0\n", 8);
+  for (const std::string& input : {one_by_one, straight}) {
+    Outcome o = run_pass_on(input);
+    EXPECT_EQ(o.result.sum, std::numeric_limits<double>::infinity()) << input.size();
+    EXPECT_EQ(o.result.mean, std::numeric_limits<double>::infinity()) << input.size();
+    EXPECT_EQ(o.output.substr(0, 33), "0.0000000e+000 -1.#INF000e+000 \r\n");
+  }
+}
+
+// A mean in the subnormal range, (3n + 1) / 3 least subnormals: n, where a
+// quotient rounded first to 53 bits would reach the halfway point n + 1/2
+// and then n + 1 (n odd), which the differences show.
+TEST(PassArithmetic, SubnormalMeanIsRoundedOnce) {
+  constexpr std::uint64_t n = (std::uint64_t{1} << 51) + 1;  // least subnormals
+  Outcome o = run_pass_on(
+      "0 1.1125369292536012e-308\n1 1.1125369292536012e-308\n2 1.1125369292536017e-308\n");
+  ASSERT_EQ(std::bit_cast<std::uint64_t>(tool::amplitude_at(0)), n);
+  ASSERT_EQ(std::bit_cast<std::uint64_t>(tool::amplitude_at(2)), n + 1);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(o.result.mean), n);
+  EXPECT_EQ(o.output,
+            "0.0000000e+000 0.0000000e+000 \r\n1.0000000e+000 0.0000000e+000 \r\n"
+            "2.0000000e+000 4.9406565e-324 \r\n");
 }
 
 TEST(PassSummary, EmptyInputShowsZeroAndTheIndefiniteMean) {
@@ -136,13 +176,6 @@ class PassNan : public ::testing::TestWithParam<NanCase> {};
 constexpr std::uint64_t kIndefinite = 0xFFF8000000000000u;
 constexpr std::uint64_t kPlusInf = 0x7FF0000000000000u;
 constexpr std::uint64_t kMinusInf = 0xFFF0000000000000u;
-
-// `lines` copies of `line`.
-std::string repeated(const std::string& line, int lines) {
-  std::string s;
-  for (int i = 0; i < lines; ++i) s += line;
-  return s;
-}
 
 TEST_P(PassNan, IsTheIndefiniteValueInTheSumTheMeanAndEveryLine) {
   const NanCase& c = GetParam();

@@ -86,6 +86,39 @@ TEST_F(RunTest, HalfwayTextsGoToTheNeighbourNearerZero) {
   }
 }
 
+TEST_F(RunTest, ResultsAreThoseOfDoubleArithmeticOnEveryProcessor) {
+  // Where an x87 unit computes doubles (i386, 32-bit Windows) each case shows
+  // a part of what the program does for that: "1.000444", read by one
+  // division, is the double that "1000444e-6" (read by whole numbers alone)
+  // is only with the unit's precision set to 53 bits at start-up; a running
+  // sum past the largest double stays infinite; a mean in the subnormal
+  // range is rounded once, not to 53 bits first. The differences in each
+  // output are those of double arithmetic. The records after the first are
+  // read straight, where the division and the sum are: a line of words
+  // after them, longer than any field the straight read takes, keeps them
+  // away from the input's end, and ends the records.
+  const std::string words = "the records end here, with words that no number field takes\n";
+  struct Case {
+    const char* records;
+    const char* mean;
+    const char* output;
+  } cases[] = {
+      {"0 1000444e-6\n1 1.000444\n", "        1.0004",
+       "0.0000000e+000 0.0000000e+000 \r\n1.0000000e+000 0.0000000e+000 \r\n"},
+      {"0 1.0000000000000000e+308\n1 1.0000000000000000e+308\n2 -1.0000000000000000e+308\n", "        1.#INF",
+       "0.0000000e+000 -1.#INF000e+000 \r\n1.0000000e+000 -1.#INF000e+000 \r\n2.0000000e+000 -1.#INF000e+000 \r\n"},
+      // (3n + 1) / 3 least subnormals, n = 2^51 + 1: the mean is n of them.
+      {"0 1.1125369292536012e-308\n1 1.1125369292536012e-308\n2 1.1125369292536017e-308\n", "   1.1125e-308",
+       "0.0000000e+000 0.0000000e+000 \r\n1.0000000e+000 0.0000000e+000 \r\n2.0000000e+000 4.9406565e-324 \r\n"},
+  };
+  for (const Case& c : cases) {
+    write_file(at("data.txt"), c.records + words);
+    auto r = run_redirected(dir.path, "data.txt out.txt");
+    EXPECT_NE(r.console.find(std::string(" mean = ") + c.mean + " \r\n"), std::string::npos) << c.records;
+    EXPECT_EQ(read_file(at("out.txt")), c.output) << c.records;
+  }
+}
+
 // How the names arrive: the first token is the input's name, the next the
 // output's, wherever the line ends and blanks fall.
 struct NameCase {
