@@ -70,6 +70,8 @@ TEST(Manifest, AsksForNoElevationNamesWindows10And11AndIsLongPathAware) {
   // Each element, with its attributes as the system reads them.
   const char* expected[] = {
       R"(<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">)",
+      // The processor of this build, which the program shares with this test.
+      sizeof(void*) == 4 ? R"(processorArchitecture="x86")" : R"(processorArchitecture="amd64")",
       R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)",
       R"(<compatibility xmlns="urn:schemas-microsoft-com:compatibility.v1">)",
       R"(<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>)",
