@@ -2,6 +2,8 @@
 // already exists, an output on another file system whose file has the
 // input's number there, and standard output to a file.
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,17 +72,35 @@ std::map<ino_t, std::string> readable_files(const std::string& root, dev_t devic
   return files;
 }
 
+// A fresh memory file system mounted on the folder `at`, seen by this test
+// and the programs it starts alone (a mount namespace of its own), where
+// the test may mount one (as root); "/dev/shm" otherwise, whose numbers
+// have grown with its use since the machine started. A Windows build's
+// files are opened by the wine server of its prefix, which outlives the
+// test and sees none of its mounts: it gets "/dev/shm" too.
+std::string fresh_memory_file_system(const std::string& at) {
+  if (!testsupport::windows_program("plavenor.exe").empty() || ::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mkdir(at.c_str(), 0755) != 0 || ::mount("plavenor-test", at.c_str(), "tmpfs", 0, "size=64m") != 0) {
+    return "/dev/shm";
+  }
+  return at;
+}
+
 TEST_F(GivenFiles, AFileOfAnotherFileSystemWithTheInputsNumberIsAnotherFile) {
-  // Files of a fresh memory file system are numbered from 2 up, as are the
-  // oldest files of a disk's: make files there until one has the number of
-  // a readable file of the disk, which is then the input.
+  // A memory file system numbers its files one after another, from 2 up
+  // when fresh; a disk's readable files, those of /etc and /usr, have
+  // numbers spread from there to the millions: make files in memory until
+  // one has the number of a readable file of the disk, which is then the
+  // input.
+  const std::string memory = fresh_memory_file_system(at("memory"));
   struct stat shm, etc;
-  if (::stat("/dev/shm", &shm) != 0 || ::stat("/etc", &etc) != 0 || shm.st_dev == etc.st_dev) {
+  if (::stat(memory.c_str(), &shm) != 0 || ::stat("/etc", &etc) != 0 || shm.st_dev == etc.st_dev) {
     GTEST_SKIP() << "no memory file system beside /etc";
   }
-  OtherFileSystemFolder other("/dev/shm");
+  OtherFileSystemFolder other(memory);
   ASSERT_FALSE(other.path.empty());
-  const std::map<ino_t, std::string> disk = readable_files("/etc", etc.st_dev);
+  std::map<ino_t, std::string> disk = readable_files("/etc", etc.st_dev);
+  disk.merge(readable_files("/usr", etc.st_dev));
   std::string in_name, out_name;
   for (int i = 0; i < 200000 && in_name.empty(); ++i) {
     const std::string name = other.path + "/" + std::to_string(i);
@@ -98,7 +118,7 @@ TEST_F(GivenFiles, AFileOfAnotherFileSystemWithTheInputsNumberIsAnotherFile) {
       if (disk.empty() || st.st_ino > disk.rbegin()->first) break;
     }
   }
-  if (in_name.empty()) GTEST_SKIP() << "no file of /etc has the number of a new file in /dev/shm";
+  if (in_name.empty()) GTEST_SKIP() << "no file of /etc has the number of a new file in " << memory;
   const std::string in_before = read_file(in_name);
   auto r = run_redirected(dir.path, in_name + " " + out_name);
   EXPECT_NE(r.console.find(" File: " + in_name + " opened. \r\n File: " + out_name + " opened. \r\n"),
