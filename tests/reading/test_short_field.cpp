@@ -361,7 +361,8 @@ TEST(ShortField, SixteenDigitShapeIsTakenByItsOwnRead) {
   for (const Case& c : cases) {
     const std::string text = c.text + std::string(numtext::kShortFieldReach, ' ');
     const auto* const start = reinterpret_cast<const unsigned char*>(text.data());
-    const numtext::PlainField f = numtext::read_plain_field(start + ((text[0] == '-') | (text[0] == '+')));
+    const bool signed_text = text[0] == '-' || text[0] == '+';
+    const numtext::PlainField f = numtext::read_plain_field(start + (signed_text ? 1 : 0));
     ASSERT_TRUE(f.sixteen) << c.text;
     const numtext::CommonField s = numtext::sixteen_after_point(f.point + 1, f.integer, f.word);
     ASSERT_NE(s.stop, nullptr) << c.text;
