@@ -90,4 +90,15 @@ TEST_F(FileIdentity, AMissingFileHasNoIdentity) {
   EXPECT_FALSE(platform::id_of_name((dir / "missing/a.txt").c_str()).known);
 }
 
+#ifdef _WIN32
+TEST_F(FileIdentity, DevicesWithoutAnIdentityAreNotKnownToBeOneFile) {
+  // The null device opens, but the system gives it no file index: two
+  // handles to it are not known to be one file, so NUL as the output
+  // beside NUL as the input is no reason to refuse the output.
+  ASSERT_TRUE(platform::open_input(in, "NUL"));
+  EXPECT_FALSE(same_file(platform::id_of(in), platform::id_of_name("NUL")));
+  EXPECT_FALSE(same_file(platform::id_of_name("NUL"), platform::id_of_name("nul")));
+}
+#endif
+
 }  // namespace

@@ -68,6 +68,7 @@ const Key kKeys[] = {
     {"CtrlShiftHome", E + "[1;6H", 224, false},
     {"CtrlDelete", E + "[3;5~", 224, false},
     {"AltUp", E + "[1;3A", 0, false},
+    {"AltUpFirstParameterLeftOut", E + "[;3A", 0, false},  // an empty parameter means 1
     {"CtrlAltUp", E + "[1;7A", 0, false},
     {"AltDelete", E + "[3;3~", 0, false},
     {"AltUpByEscPrefix", E + E + "[A", 0, false},

@@ -106,6 +106,11 @@ const ConversionCase kConversionCases[] = {
     {"decimal place 310", "9" + std::string(309, '9'), 0x7ff0000000000000u},
     {"decimal place -324", "0." + std::string(324, '0') + "9", 0},
     {"decimal place -323", "0." + std::string(323, '0') + "9", 0x0000000000000002u},
+    // Its exact division subtracts a limb from an equal one with a borrow
+    // pending: the borrow goes on to the next limb.
+    {"just below halfway above 2^-45",
+     "284217094304040105902885915871722216469142611311113044372258405511444337272390565232639e-100",
+     0x3d20000000000000u},
 };
 
 }  // namespace

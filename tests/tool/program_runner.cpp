@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <chrono>
@@ -22,12 +24,51 @@
 namespace testsupport {
 namespace {
 
+// The largest file a program the tests start may write: far above what any
+// test has it write (a few kilobytes; 160 kB under a limit of its own), so
+// that a fault that makes the program write without end fails its test at
+// once, with a failure message that is quick to make, instead of filling
+// the disk. Under wine the limit holds for the wine process, the program's
+// own.
+constexpr long long kFileSizeCap = 1LL << 20;
+
+// How long one run redirected may take, and how much console text it may
+// write, before it is ended and its test fails: far above what any run
+// takes (seconds, under wine or an emulator too) and writes (some
+// kilobytes), and below the test's time limit.
+constexpr auto kRunTime = std::chrono::seconds(60);
+constexpr std::size_t kConsoleCap = std::size_t{1} << 20;
+
 // A program left waiting by a test that failed half-way must not outlive
-// the test binary: it would hold the binary's output open.
+// the test binary: it would hold the binary's output open. Called after any
+// change of user, which clears the setting.
 void end_with_parent() {
   const pid_t parent = ::getppid();
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(125);
+}
+
+// The soft limit only: the wine server that a program under wine may start
+// serves the programs after it and saves a registry of megabytes, and
+// run-under-wine starts it with the hard limit.
+void limit_file_size(long long bytes) {
+  struct rlimit r;
+  if (::getrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(125);
+  r.rlim_cur = static_cast<rlim_t>(bytes);
+  if (r.rlim_max != RLIM_INFINITY && r.rlim_cur > r.rlim_max) r.rlim_cur = r.rlim_max;
+  if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(125);
+}
+
+// Takes on the limits in the child, before the program starts: the file
+// size given or else the cap, the user given; and the program ends with
+// the test.
+void confine(const Limits& limits = {}) {
+  limit_file_size(limits.file_size >= 0 ? limits.file_size : kFileSizeCap);
+  if (limits.user >= 0) {
+    const auto id = static_cast<uid_t>(limits.user);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(125);
+  }
+  end_with_parent();
 }
 
 // A Windows build's plavenor.exe, when the tests run against that, under wine.
@@ -106,16 +147,20 @@ bool read_some(PtyRun& run, int wait_ms) {
   return true;
 }
 
-// Takes on the limits in the child, before the program starts.
-void apply(const Limits& limits) {
-  if (limits.file_size >= 0) {
-    const struct rlimit r = {static_cast<rlim_t>(limits.file_size), static_cast<rlim_t>(limits.file_size)};
-    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(125);
+// Waits for the program to end; past `deadline` it is killed and the test
+// fails.
+int wait_until(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {  // (a killed program ends at once)
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the program was still running after " << kRunTime.count() << " s and was ended";
+      break;
+    }
+    ::usleep(2000);
   }
-  if (limits.user >= 0) {
-    const auto id = static_cast<uid_t>(limits.user);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(125);
-  }
+  return status;
 }
 
 }  // namespace
@@ -149,21 +194,31 @@ RedirectedRun run_redirected(const std::string& dir, const std::string& input, S
     }
     ::close(out[0]);
     ::close(out[1]);
-    apply(limits);
+    confine(limits);
     exec_program(dir, exe.c_str());
   }
   ::close(out[1]);
   if (streams == Streams::kReaderGone) ::close(out[0]);
   RedirectedRun r;
-  char buf[4096];
-  ssize_t n;
+  const auto deadline = std::chrono::steady_clock::now() + kRunTime;
   if (streams != Streams::kReaderGone) {
-    while ((n = ::read(out[0], buf, sizeof buf)) > 0) r.console.append(buf, static_cast<std::size_t>(n));
+    char buf[4096];
+    for (;;) {
+      struct pollfd p = {out[0], POLLIN, 0};
+      if (::poll(&p, 1, 100) > 0) {
+        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        r.console.append(buf, static_cast<std::size_t>(n));
+        if (r.console.size() <= kConsoleCap) continue;
+        ADD_FAILURE() << "the program wrote more than " << kConsoleCap << " bytes to its console and was ended";
+        ::kill(pid, SIGKILL);
+        break;
+      }
+      if (std::chrono::steady_clock::now() > deadline) break;  // wait_until ends it
+    }
     ::close(out[0]);
   }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  r.ending = decode(status);
+  r.ending = decode(wait_until(pid, deadline));
   ::unlink(in_path.c_str());
   return r;
 }
@@ -180,7 +235,7 @@ PtyRun start_pty_process(const std::string& dir, const std::vector<std::string>&
   ::tcgetattr(run.slave, &run.initial);
   pid_t pid = ::fork();
   if (pid == 0) {
-    end_with_parent();
+    confine();
     ::setsid();
     ::ioctl(run.slave, TIOCSCTTY, 0);
     ::dup2(run.slave, 0);
@@ -230,7 +285,7 @@ Background start_under_wine(const std::string& dir, const std::vector<std::strin
   if (::pipe(out) != 0) ::abort();
   const pid_t pid = ::fork();
   if (pid == 0) {
-    end_with_parent();
+    confine();
     ::setsid();
     const int none = ::open("/dev/null", O_RDONLY);
     ::dup2(none, 0);
@@ -284,7 +339,7 @@ PtyRun start_as_job(const std::string& dir) {
   if (::pipe(pid_pipe) != 0) ::abort();
   const pid_t leader = ::fork();
   if (leader == 0) {
-    end_with_parent();
+    confine();
     ::setsid();
     ::ioctl(run.slave, TIOCSCTTY, 0);
     int go[2];

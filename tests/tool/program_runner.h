@@ -24,9 +24,12 @@ enum class Streams {
   kReaderGone,   // standard output a pipe whose reader has gone away
 };
 
-// What the program is started under besides its streams.
+// What the program is started under besides its streams. Every program the
+// tests start ends with the test, and writes no file beyond a size far above
+// what any test writes; a run redirected that goes on for a minute, or
+// writes megabytes to its console, is ended and fails its test.
 struct Limits {
-  long long file_size = -1;  // the largest file it may write, in bytes; -1: no limit set
+  long long file_size = -1;  // the largest file it may write, in bytes; -1: the tests' usual limit
   int user = -1;             // user and group id to run as (the test must be root); -1: the test's
 };
 

@@ -42,6 +42,15 @@ std::string report(const std::string& in_line, const std::string& out_line) {
 const std::string kData = "0 1\n1 3\n";
 const std::string kResult = "0.0000000e+000 -1.0000000e+000 \r\n1.0000000e+000 1.0000000e+000 \r\n";
 
+// A path of `length` characters to the file `file` of the folder: "./"
+// repeated before it.
+std::string path_of_length(std::size_t length, const std::string& file) {
+  std::string path;
+  while (path.size() + file.size() < length) path += "./";
+  EXPECT_EQ(path.size() + file.size(), length) << file;
+  return path + file;
+}
+
 class QuotedNames : public ::testing::Test {
  protected:
   testsupport::ScratchDir dir;
@@ -52,6 +61,25 @@ class QuotedNames : public ::testing::Test {
     std::string path = name;
     if (under_wine()) std::replace(path.begin(), path.end(), '\\', '/');
     return dir / path;
+  }
+
+  // A name of 8,192 bytes for a file of the folder: by sh's rules "" and
+  // a path of 4,095 characters, each escaped; by cmd's, "" 2,049 times and
+  // a path of 4,094 characters.
+  static std::string long_in_name() {
+    return under_wine() ? path_of_length(4094, "in.txt") : path_of_length(4095, "in1.txt");
+  }
+  static std::string first_name_of_two_blocks() {
+    std::string typed;
+    if (under_wine()) {
+      for (int i = 0; i < 2049; ++i) typed += "\"\"";
+      typed += long_in_name();
+    } else {
+      typed = "\"\"";
+      for (char c : long_in_name()) typed += {'\\', c};
+    }
+    EXPECT_EQ(typed.size(), 8192u);
+    return typed;
   }
 
   // The files in the folder and its subfolders, by their paths below it.
@@ -151,10 +179,22 @@ TEST_F(QuotedNames, AQuotedNameBeyondTheLongestPathIsNeitherCutNorOpened) {
   EXPECT_EQ(files(), (std::set<std::string>{victim, "in.txt"}));
 }
 
+TEST_F(QuotedNames, QuotedNamesOfTheLongestLengthAreUsedWhole) {
+  // The longest name is 4,095 characters, its quotes not counted.
+  write_file(at("in.txt"), kData);
+  const std::string in_name = path_of_length(4094, "in.txt");
+  const std::string out_name = path_of_length(4095, "out.txt");
+  const auto r = run_redirected(dir.path, "\"" + in_name + "\"\n\"" + out_name + "\"\n");
+  EXPECT_NE(r.console.find(report(opened(in_name), opened(out_name))), std::string::npos)
+      << r.console.substr(r.console.size() > 300 ? r.console.size() - 300 : 0);
+  EXPECT_EQ(read_file(at("out.txt")), kResult);
+}
+
 TEST_F(QuotedNames, NamesAcrossTheEndOfAnInputBlock) {
   // Standard input is read 4,096 bytes at a time: a name, or the carriage
   // return and line feed after one, may lie across two blocks.
   write_file(at("in.txt"), kData);
+  write_file(at("in1.txt"), kData);
   write_file(at("in put.txt"), kData);
   struct Case {
     std::string typed, in_name, out_name;
@@ -166,6 +206,10 @@ TEST_F(QuotedNames, NamesAcrossTheEndOfAnInputBlock) {
       // Quoted names across the ends of blocks.
       {std::string(4090, ' ') + "\"in put.txt\"\n" + std::string(4083, '\n') + "\"out put.txt\"\n", "in put.txt",
        "out put.txt"},
+      // The name buffer holds three blocks. A quoted first name of two
+      // blocks fills it; the second name's quote is then at its end, the
+      // rest of that name still to be read after the bytes already taken.
+      {first_name_of_two_blocks() + std::string(4088, '\n') + "\"out put.txt\"\n", long_in_name(), "out put.txt"},
   };
   for (const Case& c : cases) {
     const auto r = run_redirected(dir.path, c.typed);
@@ -302,6 +346,41 @@ TEST_F(QuotedNames, ADroppedNameTypedAtTheTerminal) {
   EXPECT_EQ(files(), (std::set<std::string>{"My Data.txt", "Result 1.txt"}));
   ::close(run.master);
   ::close(run.slave);
+}
+
+TEST_F(QuotedNames, CtrlZTypedAfterANameEndsItsLineOnly) {
+  // At a terminal Ctrl-Z ends the read in progress and drops the rest of
+  // its line; the next line is read for the next name. (The terminal
+  // passes Ctrl-Z on as a character after Ctrl-V.)
+  write_file(at("in.txt"), kData);
+  write_file(at("in put.txt"), kData);
+  const std::string ctrl_z = "\x16\x1a";
+  struct Case {
+    std::string typed, in_name;
+  } cases[] = {
+      {"in.txt" + ctrl_z, "in.txt"},
+      {"\"in put.txt\"" + ctrl_z, "in put.txt"},
+      {"\"in put.txt\"" + ctrl_z + " ignored", "in put.txt"},
+  };
+  for (const Case& c : cases) {
+    testsupport::PtyRun run = testsupport::start_on_pty(dir.path);
+    ASSERT_TRUE(testsupport::wait_for_screen(run, "Enter input filename:"));
+    testsupport::type_name(run, c.typed);
+    ASSERT_TRUE(testsupport::wait_for_screen(run, "Enter output filename.")) << c.in_name;
+    testsupport::type_name(run, "out.txt");
+    ASSERT_TRUE(testsupport::wait_for_screen(run, "Press any key to exit.")) << c.in_name;
+    const std::string shown = testsupport::visible(run.screen);
+    EXPECT_NE(shown.find(" File: " + c.in_name + " opened."), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" File: out.txt opened."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("total samples = 2"), std::string::npos) << shown;
+    EXPECT_TRUE(testsupport::wait_for_key_mode(run));
+    testsupport::type(run, "a");
+    EXPECT_EQ(testsupport::finish(run).exit_status, 97) << c.in_name;
+    ::close(run.master);
+    ::close(run.slave);
+    EXPECT_EQ(read_file(at("out.txt")), kResult) << c.in_name;
+    std::filesystem::remove(at("out.txt"));
+  }
 }
 
 }  // namespace

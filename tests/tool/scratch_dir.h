@@ -1,4 +1,5 @@
-// A fresh directory per test, removed afterwards, with small file helpers.
+// A fresh directory per test, removed afterwards, also when the test fails,
+// is stopped or is killed at its time limit; with small file helpers.
 #pragma once
 #include <string>
 

@@ -158,6 +158,32 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\u0438\u0442\u043e\u0433_\u00e4.txt", "\u00fc", 0x81}),
     [](const auto& tp) { return std::string(tp.param.label); });
 
+TEST(TypedLongNames, ACharacterOfTwoUnitsAcrossTwoConsoleReadsIsReadWhole) {
+  // The console gives a typed line 1,024 UTF-16 units at a time: this name
+  // has the two halves of its last character (U+1F600) on either side of
+  // the first read's end.
+  REQUIRE_WINDOWS_BUILD();
+  LocaleScope scope("C.UTF-8");  // any code page: the name arrives as UTF-16
+  testsupport::ScratchDir dir;
+  write_file(dir / "in.txt", kRecords);
+  std::string out_name;
+  for (int i = 0; i < 511; ++i) out_name += "./";
+  out_name += "a\U0001F600";
+  PtyRun run = testsupport::start_on_pty(dir.path);
+  ASSERT_TRUE(testsupport::wait_for_screen(run, "Enter input filename:"));
+  testsupport::type_name(run, "in.txt");
+  ASSERT_TRUE(testsupport::wait_for_screen(run, "Enter output filename."));
+  testsupport::type_name(run, out_name);
+  ASSERT_TRUE(testsupport::wait_for_screen(run, "Press any key to exit."));
+  ASSERT_TRUE(testsupport::wait_for_key_mode(run));
+  testsupport::type(run, "a");
+  EXPECT_EQ(testsupport::finish(run).exit_status, 'a');
+  ::close(run.master);
+  ::close(run.slave);
+  EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"in.txt", "a\U0001F600"}));
+  EXPECT_EQ(read_file(dir / "a\U0001F600"), kOutput);
+}
+
 // ---- Names from a file ----
 
 struct GivenCase {
@@ -231,6 +257,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xa4\xa0\xad\xad\xeb\xa5.txt\n\xa8\xe2\xae\xa3.txt\n", "\u0434\u0430\u043d\u043d\u044b\u0435.txt",
                   "\u0438\u0442\u043e\u0433.txt"}),
     [](const auto& tp) { return std::string(tp.param.label); });
+
+TEST(GivenLongNames, ACharacterCutBetweenTwoConsoleWritesIsShownWhole) {
+  // The console is written 4 KiB at a time: in the status line of this
+  // input name, one block ends between the two bytes of "\u00e4".
+  REQUIRE_WINDOWS_BUILD();
+  LocaleScope scope("C.UTF-8");
+  testsupport::ScratchDir dir;
+  testsupport::ScratchDir names_dir;
+  const std::string in_name = std::string(4072, 'x') + "\u00e4" + std::string(10, 'y');
+  write_file(names_dir / "names", in_name + "\nout.txt\n");
+  PtyRun run = testsupport::start_on_pty(dir.path, names_dir / "names");
+  ASSERT_TRUE(testsupport::wait_for_screen(run, "Press any key to exit."));
+  const std::string shown = testsupport::visible(run.screen);
+  EXPECT_NE(shown.find("x\u00e4"), std::string::npos) << shown.substr(shown.size() > 400 ? shown.size() - 400 : 0);
+  EXPECT_NE(shown.find(opened("out.txt")), std::string::npos);
+  // The key wait sees no key typed while standard input is a file.
+  ::kill(run.pid, SIGKILL);
+  testsupport::finish(run);
+  ::close(run.master);
+  ::close(run.slave);
+}
 
 // ---- Full paths longer than the ordinary form reaches ----
 
