@@ -308,9 +308,10 @@ inline constexpr std::uint64_t kNarrowUp = (std::uint64_t{1} << 63) - (std::uint
 inline constexpr std::uint64_t kWideUp = 0 - (std::uint64_t{1} << 63) / 100'000'000;
 inline constexpr std::uint64_t kSlack = (std::uint64_t{1} << 29) + 1;
 static_assert(kNarrowUp > kSlack && kWideUp > kSlack && kWideUp + kSlack > kWideUp);
-// The scales p8 of binary exponents b in [-1074, 1023], all in the table.
+// The scales p8 of binary exponents b in [-1074, 1023], -300 to 331, all in the table.
 inline constexpr int kEightScaleMin = 7 - floor_log10_pow2(1023);
 inline constexpr int kEightScaleMax = 7 - floor_log10_pow2(-1074);
+static_assert(kEightScaleMin == -300 && kEightScaleMax == 331);
 static_assert(kPow10Min <= kEightScaleMin && kEightScaleMax <= kPow10Max);
 
 }  // namespace record_detail

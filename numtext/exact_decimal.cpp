@@ -13,8 +13,24 @@ constexpr std::uint64_t kInfinityBits = 0x7ff0000000000000u;
 // With n significant digits and value D * 10^q, 10^(n+q-1) <= value < 10^(n+q).
 // Above n + q = 310 the value is at least 10^309 > 2^1024: infinity.
 // Below n + q = -324 it is below 10^-325 < 2^-1076 (half the least subnormal): zero.
+// Either edge may lie further out, where the division decides the same: any
+// kMaxDecimalPlace >= 309 (above it the value is at least 10^309) and any
+// kMinDecimalPlace <= -323 (below it the value is under 10^-324 < 2^-1075)
+// serve, up to where the operands outgrow the big integers: D * 5^q < 10^kMax
+// for q >= 0 and 5^-q with -q <= kFieldLimit - kMin, each with 57 bits of
+// scaling (log2(10) < 3.322, log2(5) < 2.322).
 constexpr std::int64_t kMaxDecimalPlace = 310;
 constexpr std::int64_t kMinDecimalPlace = -324;
+static_assert(kMaxDecimalPlace >= 309 && kMaxDecimalPlace * 3322 / 1000 + 1 + 57 <= big::kMaxBits);
+static_assert(kMinDecimalPlace <= -323 && (kFieldLimit - kMinDecimalPlace) * 2322 / 1000 + 1 + 57 <= big::kMaxBits);
+// The exponent's digits saturate at kExponentCap. A field's digits alone
+// give -kFieldLimit < n + scale <= kFieldLimit, so with a cap above both
+// kFieldLimit + kMaxDecimalPlace and kFieldLimit - kMinDecimalPlace an
+// exponent at the cap already lies beyond an edge, and every field is decided
+// as its whole exponent would decide it; one more digit onto the cap, cap *
+// 10 + 9, stays within 64 bits.
+static_assert(kExponentCap > kFieldLimit - kMinDecimalPlace && kExponentCap > kFieldLimit + kMaxDecimalPlace);
+static_assert(kExponentCap <= (INT64_MAX - 9) / 10);
 
 // Quotient bits produced: X = floor(num / den) with 2^54 <= X < 2^56 after scaling.
 constexpr int kQuotientTop = 56;

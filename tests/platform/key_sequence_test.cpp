@@ -43,6 +43,7 @@ const Key kKeys[] = {
     {"ThreeByteUtf8", "\xe2\x82\xac", 0xE2, false},
     {"FourByteUtf8", "\xf0\x9f\x98\x80", 0xF0, false},
     {"EightBitByteAlone", "\xe4", 0xE4, true},
+    {"EightBitByteThatBeginsNoCharacter", "\xb0", 0xB0, false},  // a Latin-1 degree sign
     {"EscAlone", E, 27, true},
     {"CtrlTwoAsNul", std::string(1, '\0'), 0, false},
 
@@ -73,6 +74,7 @@ const Key kKeys[] = {
     {"AltDelete", E + "[3;3~", 0, false},
     {"AltUpByEscPrefix", E + E + "[A", 0, false},
     {"AltUpApplicationModeByEscPrefix", E + E + "OA", 0, false},
+    {"AltUpApplicationModeWithTwoParameters", E + "O1;3A", 0, false},
     {"AltPageDownByEscPrefix", E + E + "[6~", 0, false},
 
     // rxvt's modified cursor-block keys.
@@ -117,6 +119,9 @@ const Key kKeys[] = {
     {"CtrlF10", E + "[21;5~", 0, false},
     {"AltF1ByEscPrefix", E + E + "OP", 0, false},
     {"RxvtShiftF3", E + "[25~", 0, false},
+    {"RxvtShiftF5", E + "[28~", 0, false},
+    {"RxvtShiftF6", E + "[29~", 0, false},
+    {"RxvtShiftF7", E + "[31~", 0, false},
     {"RxvtShiftF10", E + "[34~", 0, false},
     {"RxvtCtrlF1", E + "[11^", 0, false},
     {"RxvtCtrlShiftF3", E + "[25^", 0, false},
@@ -149,6 +154,12 @@ const Key kKeys[] = {
     {"KeypadMinus", E + "Om", '-', false},
     {"KeypadTimes", E + "Oj", '*', false},
     {"KeypadDivide", E + "Oo", '/', false},
+    // Alt (Esc before the key) with the keys beside the digits: 0.
+    {"AltKeypadEnter", E + E + "OM", 0, false},
+    {"AltKeypadPlus", E + E + "Ok", 0, false},
+    {"AltKeypadMinus", E + E + "Om", 0, false},
+    {"AltKeypadTimes", E + E + "Oj", 0, false},
+    {"AltKeypadDivide", E + E + "Oo", 0, false},
     // Keypad 5 without Num Lock has no code, in every form.
     {"Keypad5NoDigitApplication", E + "OE", kPass, false},
     {"Keypad5NoDigit", E + "[E", kPass, false},

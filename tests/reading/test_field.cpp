@@ -114,6 +114,9 @@ TEST(Field, LimitOf349CharactersAfterTheSign) {
       {std::string(348, '0') + "1e5", 349},      // the marker would be the 350th
       {std::string(347, '0') + "1e-5", 349},     // the exponent sign would be the 350th
       {"1e" + std::string(400, '0') + "1", 349},  // exponent digits count too
+      // The limit seven digits into a run of digits, where eight are taken at a time.
+      {std::string(342, '0').append("123456789"), 349},
+      {std::string("0.").append(340, '0').append("123456789"), 349},
   };
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.text.size());

@@ -146,6 +146,11 @@ TEST(RealText, OtherPrecisionsFollowTheSameRules) {
   EXPECT_EQ(std::string(buf, numtext::general_text(r, 0, 0, buf)), "1e+002");
   numtext::digit_record(-0.000123456, r);
   EXPECT_EQ(std::string(buf, numtext::general_text(r, 16, 0, buf)), "-0.000123456");
+  // More than nine digits, down to a single one once the zeros go.
+  numtext::digit_record(0.5, r);
+  EXPECT_EQ(std::string(buf, numtext::general_text(r, 12, 0, buf)), "0.5");
+  numtext::digit_record(1e20, r);
+  EXPECT_EQ(std::string(buf, numtext::general_text(r, 17, 0, buf)), "1e+020");
   numtext::digit_record(-std::numeric_limits<double>::infinity(), r);
   EXPECT_EQ(std::string(buf, numtext::general_text(r, 1, 0, buf)), "-1");
   EXPECT_EQ(std::string(buf, numtext::exponent_text(r, 0, 0, buf)), "-1e+000");

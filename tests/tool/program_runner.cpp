@@ -380,6 +380,38 @@ PtyRun start_as_job(const std::string& dir) {
   return run;
 }
 
+PtyRun start_orphaned_in_background(const std::string& dir, const std::string& stdin_file) {
+  PtyRun run;
+  if (::openpty(&run.master, &run.slave, nullptr, nullptr, nullptr) != 0) ::abort();
+  ::tcgetattr(run.slave, &run.initial);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    confine();
+    ::setsid();
+    ::ioctl(run.slave, TIOCSCTTY, 0);
+    // The foreground: a process group of its own that waits until the
+    // program ends.
+    const pid_t foreground = ::fork();
+    if (foreground == 0) {
+      end_with_parent();
+      ::setpgid(0, 0);
+      for (;;) ::pause();
+    }
+    ::setpgid(foreground, foreground);
+    if (::tcsetpgrp(run.slave, foreground) != 0) ::_exit(125);
+    const int in = ::open(stdin_file.c_str(), O_RDONLY);
+    ::dup2(in, 0);
+    ::close(in);
+    ::dup2(run.slave, 1);
+    ::dup2(run.slave, 2);
+    ::close(run.master);
+    ::close(run.slave);
+    exec_program(dir);
+  }
+  run.pid = pid;
+  return run;
+}
+
 bool wait_until_stopped(const PtyRun& run) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (;;) {

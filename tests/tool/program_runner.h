@@ -87,6 +87,14 @@ RedirectedRun finish(Background& b);
 // stays until it ends and then ends the same way. Stop signals stop it.
 PtyRun start_as_job(const std::string& dir);
 
+// Starts the program in `dir` on a new pseudo-terminal, standard input read
+// from `stdin_file`, as a job left in the background after its shell has
+// gone: it leads a session of its own, whose terminal has another process
+// group in the foreground, and no parent of it in that session stops or
+// continues it (an orphaned process group), so the terminal refuses it a
+// change of mode instead of stopping it.
+PtyRun start_orphaned_in_background(const std::string& dir, const std::string& stdin_file);
+
 // Waits until the process is stopped (true), or 10 s pass (false).
 bool wait_until_stopped(const PtyRun& run);
 

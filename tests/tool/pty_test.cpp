@@ -167,6 +167,46 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopDuringTheWait,
                                            StopCase{"Ttou", SIGTTOU, true}, StopCase{"Stop", SIGSTOP, false}),
                          [](const auto& tp) { return std::string(tp.param.label); });
 
+// A job left in the background of a terminal whose shell has gone: the
+// terminal refuses the wait its mode, and the wait ends at once as it does
+// without a terminal, leaving the terminal's mode as it was.
+TEST_F(PtyTest, AWaitTheTerminalRefusesItsModeEndsAtOnceWith255) {
+  testsupport::write_file(dir / "data.txt", "0.0 1.0\n0.1 3.0\n");
+  testsupport::write_file(dir / "names", "data.txt out.txt\n");
+  PtyRun run = testsupport::start_orphaned_in_background(dir.path, dir / "names");
+  const testsupport::Ending end = testsupport::finish(run);
+  EXPECT_EQ(end.signal, 0);
+  EXPECT_EQ(end.exit_status, 255);  // -1, as without a terminal
+  EXPECT_NE(testsupport::visible(run.screen).find(kClosing), std::string::npos);
+  EXPECT_EQ(testsupport::read_file(dir / "out.txt"),
+            "0.0000000e+000 -1.0000000e+000 \r\n1.0000000e-001 1.0000000e+000 \r\n");
+  struct termios after;
+  ASSERT_EQ(::tcgetattr(run.slave, &after), 0);
+  EXPECT_TRUE(testsupport::same_mode(run.initial, after));
+  ::close(run.master);
+  ::close(run.slave);
+}
+
+// The terminal itself named as the input file: the data typed there ends
+// where an end of input is typed (Ctrl-D; twice after a last number typed
+// without Enter), and nothing is read from it after that but the key.
+TEST_F(PtyTest, ATerminalNamedAsTheInputIsReadUpToTheEndTypedThere) {
+  testsupport::write_file(dir / "names", "/dev/tty out.txt\n");
+  PtyRun run = testsupport::start_on_pty(dir.path, dir / "names");
+  EXPECT_TRUE(testsupport::wait_for_screen(run, " File: out.txt opened."));
+  testsupport::type(run, "0 1\r1 3\r2\x04\x04");  // the last record holds only its time
+  EXPECT_TRUE(testsupport::wait_for_screen(run, "total samples = 3"));
+  EXPECT_TRUE(testsupport::wait_for_screen(run, kClosing));
+  EXPECT_TRUE(testsupport::wait_for_key_mode(run));
+  testsupport::type(run, "a");
+  EXPECT_EQ(testsupport::finish(run).exit_status, 97);
+  EXPECT_EQ(testsupport::read_file(dir / "out.txt"),
+            "0.0000000e+000 -3.3333333e-001 \r\n1.0000000e+000 1.6666667e+000 \r\n"
+            "2.0000000e+000 -1.3333333e+000 \r\n");
+  ::close(run.master);
+  ::close(run.slave);
+}
+
 TEST_F(PtyTest, EndOfInputTypedAtAPromptEndsOnlyThatName) {
   PtyRun run = testsupport::start_on_pty(dir.path);
   ASSERT_TRUE(testsupport::wait_for_screen(run, kInputPrompt));
