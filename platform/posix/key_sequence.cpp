@@ -261,7 +261,9 @@ KeyScan single_shift(const unsigned char* s, std::size_t size, bool more_may_com
   const unsigned char f = s[end];
   const long mods = p.count >= 2 ? first(p, 1, 1) : first(p, 0, 1);
   const bool with_alt_bit = alt || ((mods - 1) & kAltBit) != 0;
-  if (f >= 'p' && f <= 'y') return key(alt ? 0 : '0' + (f - 'p'), used);  // keypad digits
+  // The keypad in application mode: Alt is an Esc before the key or, where
+  // the terminal reports modifiers, the Alt bit of the parameter.
+  if (f >= 'p' && f <= 'y') return key(with_alt_bit ? 0 : '0' + (f - 'p'), used);  // keypad digits
   switch (f) {
     case 'A': case 'B': case 'C': case 'D': case 'H': case 'F':
       return key(cursor_block(with_alt_bit), used);
@@ -269,12 +271,12 @@ KeyScan single_shift(const unsigned char* s, std::size_t size, bool more_may_com
       return key(cursor_block(alt), used);
     case 'P': case 'Q': case 'R': case 'S':
       return key(0, used);
-    case 'n': return key(alt ? 0 : '.', used);
-    case 'M': return key(alt ? 0 : '\r', used);
-    case 'k': return key(alt ? 0 : '+', used);
-    case 'm': return key(alt ? 0 : '-', used);
-    case 'j': return key(alt ? 0 : '*', used);
-    case 'o': return key(alt ? 0 : '/', used);
+    case 'n': return key(with_alt_bit ? 0 : '.', used);
+    case 'M': return key(with_alt_bit ? 0 : '\r', used);
+    case 'k': return key(with_alt_bit ? 0 : '+', used);
+    case 'm': return key(with_alt_bit ? 0 : '-', used);
+    case 'j': return key(with_alt_bit ? 0 : '*', used);
+    case 'o': return key(with_alt_bit ? 0 : '/', used);
     default:  // keypad 5 without a digit ("E") and keys the PC keyboard lacks
       return pass_over(used);
   }

@@ -160,6 +160,13 @@ const Key kKeys[] = {
     {"AltKeypadMinus", E + E + "Om", 0, false},
     {"AltKeypadTimes", E + E + "Oj", 0, false},
     {"AltKeypadDivide", E + E + "Oo", 0, false},
+    // The same with Alt reported in the parameter, as other keys report it;
+    // Shift there leaves the key's character.
+    {"AltKeypadPlusInParameter", E + "O3k", 0, false},
+    {"AltKeypadEnterInParameter", E + "O3M", 0, false},
+    {"AltKeypadSevenInParameter", E + "O3w", 0, false},
+    {"AltKeypadPointInParameter", E + "O3n", 0, false},
+    {"ShiftKeypadPlusInParameter", E + "O2k", '+', false},
     // Keypad 5 without Num Lock has no code, in every form.
     {"Keypad5NoDigitApplication", E + "OE", kPass, false},
     {"Keypad5NoDigit", E + "[E", kPass, false},
