@@ -352,10 +352,10 @@ constexpr int floor_log2_pow10(int q) { return (q * 1741647) >> 19; }
 // What rounded8_product needs for |v| = m 2^e, 2^63 <= m < 2^64, worked out
 // from e at compile time, with p8 = 7 - floor_log10_pow2(e + 63): where the
 // entry of 10^p8 stands in the table (in bytes, below 2^16 for the 683
-// entries of 24 bytes), the shift c and the exponent 8 - p8 (from -322 to
-// 309 for normal doubles, down to -323 for subnormals), the sign, and that
-// exponent less 1 plus kShownBias, which counts the exponents a text shows
-// from 0 up. The table entry's binexp is floor_log2_pow10(p8) - 127, so
+// entries of 24 bytes), the shift c and the exponent 8 - p8 (from -307 to
+// 308 for normal doubles, down to -323 for subnormals; a carry in the
+// rounding may add one), the sign, and that exponent plus kShownBias: the
+// exponent a text shows, one less, counted from 0 up. The table entry's binexp is floor_log2_pow10(p8) - 127, so
 // c = -128 - e - binexp = -1 - e - floor_log2_pow10(p8). Normal doubles
 // look it up by their top 12 bits (sign and exponent field, e = field -
 // 1086); c is 0 for the fields that are not a normal double's (0 and 2047).
@@ -365,7 +365,7 @@ struct EightScale {
   std::int16_t exponent;
   std::uint8_t c;
   bool negative;
-  std::uint16_t shown_at;  // exponent + kShownBias: 1 to 632, subnormals 0 to 16
+  std::uint16_t shown_at;  // exponent + kShownBias: 16 to 631, subnormals 0 to 16
 };
 static_assert(sizeof(EightScale) == 8);  // found by one scaled index
 struct EightScaleTable {
