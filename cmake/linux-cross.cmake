@@ -15,4 +15,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR ${qemu} -L /usr/${triple})
+# The sysroot's dynamic loader would otherwise look the libraries up in
+# this machine's cache of them, which names this machine's own libraries of
+# the target's architecture where there are any (32-bit x86 ones, which
+# wine brings): a C library of another release than the loader's, with
+# which fork() never returns in the child. The loader is told to take
+# them from the sysroot.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${qemu} -L /usr/${triple} -E LD_LIBRARY_PATH=/usr/${triple}/lib)
