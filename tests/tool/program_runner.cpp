@@ -147,6 +147,26 @@ bool read_some(PtyRun& run, int wait_ms) {
   return true;
 }
 
+// Reads what the program `pid` writes to `fd` into `console` until it is
+// closed (true) or `deadline` passes (false). A program that writes more
+// than kConsoleCap bytes is ended there, and its test fails.
+bool read_console(int fd, pid_t pid, std::chrono::steady_clock::time_point deadline, std::string& console) {
+  char buf[4096];
+  for (;;) {
+    struct pollfd p = {fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n <= 0) return true;
+      console.append(buf, static_cast<std::size_t>(n));
+      if (console.size() <= kConsoleCap) continue;
+      ADD_FAILURE() << "the program wrote more than " << kConsoleCap << " bytes to its console and was ended";
+      ::kill(pid, SIGKILL);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+  }
+}
+
 // Waits for the program to end; past `deadline` it is killed and the test
 // fails.
 int wait_until(pid_t pid, std::chrono::steady_clock::time_point deadline) {
@@ -202,20 +222,7 @@ RedirectedRun run_redirected(const std::string& dir, const std::string& input, S
   RedirectedRun r;
   const auto deadline = std::chrono::steady_clock::now() + kRunTime;
   if (streams != Streams::kReaderGone) {
-    char buf[4096];
-    for (;;) {
-      struct pollfd p = {out[0], POLLIN, 0};
-      if (::poll(&p, 1, 100) > 0) {
-        const ssize_t n = ::read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        r.console.append(buf, static_cast<std::size_t>(n));
-        if (r.console.size() <= kConsoleCap) continue;
-        ADD_FAILURE() << "the program wrote more than " << kConsoleCap << " bytes to its console and was ended";
-        ::kill(pid, SIGKILL);
-        break;
-      }
-      if (std::chrono::steady_clock::now() > deadline) break;  // wait_until ends it
-    }
+    read_console(out[0], pid, deadline, r.console);  // past the deadline, wait_until ends it
     ::close(out[0]);
   }
   r.ending = decode(wait_until(pid, deadline));
@@ -311,18 +318,9 @@ std::string read_line(const Background& b) {
 
 RedirectedRun finish(Background& b) {
   RedirectedRun r;
-  char buf[4096];
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (;;) {
-    struct pollfd p = {b.out, POLLIN, 0};
-    if (::poll(&p, 1, 100) > 0) {
-      const ssize_t n = ::read(b.out, buf, sizeof buf);
-      if (n <= 0) break;
-      r.console.append(buf, static_cast<std::size_t>(n));
-    } else if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(b.pid, SIGKILL);  // still waiting, for a reader that never came say
-      break;
-    }
+  if (!read_console(b.out, b.pid, deadline, r.console)) {
+    ::kill(b.pid, SIGKILL);  // still waiting, for a reader that never came say
   }
   ::close(b.out);
   int status = 0;
