@@ -17,15 +17,17 @@ set -euo pipefail
 
 if [ "$1" = --build ]; then
   cd "$2"
-  cmake -S . -B build -DPLAVENOR_TESTS=OFF
-  cmake --build build -j2
-  (cd build && cpack -G DEB)
-  cmake -S . -B build-windows --toolchain cmake/mingw-w64.cmake -DPLAVENOR_TESTS=OFF
-  cmake --build build-windows -j2
-  (cd build-windows && cpack -G ZIP)
-  cmake -S . -B build-aarch64 --toolchain cmake/aarch64-linux-gnu.cmake -DPLAVENOR_TESTS=OFF
-  cmake --build build-aarch64 -j2
-  (cd build-aarch64 && cpack -G DEB)
+  # build_and_package FOLDER GENERATOR [CMAKE_ARGS...]: as README says.
+  build_and_package() {
+    local folder=$1 generator=$2
+    shift 2
+    cmake -S . -B "$folder" -DPLAVENOR_TESTS=OFF "$@"
+    cmake --build "$folder" -j2
+    (cd "$folder" && cpack -G "$generator")
+  }
+  build_and_package build DEB
+  build_and_package build-windows ZIP --toolchain cmake/mingw-w64.cmake
+  build_and_package build-aarch64 DEB --toolchain cmake/aarch64-linux-gnu.cmake
   exit 0
 fi
 
