@@ -355,10 +355,11 @@ constexpr int floor_log2_pow10(int q) { return (q * 1741647) >> 19; }
 // entries of 24 bytes), the shift c and the exponent 8 - p8 (from -307 to
 // 308 for normal doubles, down to -323 for subnormals; a carry in the
 // rounding may add one), the sign, and that exponent plus kShownBias: the
-// exponent a text shows, one less, counted from 0 up. The table entry's binexp is floor_log2_pow10(p8) - 127, so
-// c = -128 - e - binexp = -1 - e - floor_log2_pow10(p8). Normal doubles
-// look it up by their top 12 bits (sign and exponent field, e = field -
-// 1086); c is 0 for the fields that are not a normal double's (0 and 2047).
+// exponent a text shows, one less, counted from 0 up. The table entry's
+// binexp is floor_log2_pow10(p8) - 127, so c = -128 - e - binexp =
+// -1 - e - floor_log2_pow10(p8). Normal doubles look it up by their top 12
+// bits (sign and exponent field, e = field - 1086); c is 0 for the fields
+// that are not a normal double's (0 and 2047).
 inline constexpr int kShownBias = 323;  // the shown exponent -324 at 0
 struct EightScale {
   std::uint16_t offset;

@@ -79,8 +79,9 @@ std::map<ino_t, std::string> readable_files(const std::string& root, dev_t devic
 // files are opened by the wine server of its prefix, which outlives the
 // test and sees none of its mounts: it gets "/dev/shm" too.
 std::string fresh_memory_file_system(const std::string& at) {
-  if (!testsupport::windows_program("plavenor.exe").empty() || ::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      ::mkdir(at.c_str(), 0755) != 0 || ::mount("plavenor-test", at.c_str(), "tmpfs", 0, "size=64m") != 0) {
+  if (!testsupport::windows_program("plavenor.exe").empty() || ::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || ::mkdir(at.c_str(), 0755) != 0 ||
+      ::mount("plavenor-test", at.c_str(), "tmpfs", 0, "size=64m") != 0) {
     return "/dev/shm";
   }
   return at;
